@@ -1,31 +1,12 @@
 #include "arithmetic/frac.hpp"
 
+#include "arithmetic/factor_lists.hpp"
+
 namespace sorvellian {
 
-namespace {
-
-void cancel_by_position(Product& num, Product& den) {
-    const int n = num.int_count;
-    const int d = den.int_count;
-    if (n == 0 || d == 0) {
-        return;
-    }
-    int i = 0;
-    while (i < n) {
-        for (int j = 0; j < d && i < n; ++i, ++j) {
-            if (num.int_factors[i] == den.int_factors[j]) {
-                num.int_factors[i] = 1;
-                den.int_factors[j] = 1;
-            }
-        }
-        ++i;
-    }
-}
-
-} // namespace
-
 double Frac::eval() {
-    cancel_by_position(numerator, denominator);
+    cancel_by_position(numerator.int_factors, numerator.int_count, denominator.int_factors,
+                       denominator.int_count);
     return numerator.eval() / denominator.eval();
 }
 

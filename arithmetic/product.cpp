@@ -1,18 +1,17 @@
 #include "arithmetic/product.hpp"
 
+#include "arithmetic/factor_lists.hpp"
+
 #include <algorithm>
 #include <stdexcept>
 #include <string>
 
 namespace sorvellian {
 
-namespace {
-
-[[noreturn]] void throw_full(const char* kind) {
-    throw std::length_error(std::string("Product holds at most 1000 ") + kind + " factors");
+void throw_list_full(const char* kind) {
+    throw std::length_error("Product holds at most " + std::to_string(Product::capacity) + " " +
+                            kind + " factors");
 }
-
-} // namespace
 
 Product::Product(int i) {
     append(i);
@@ -23,12 +22,7 @@ Product::Product(double d) {
 }
 
 Product::Product(Fac f) {
-    if (f.n > capacity + 1) {
-        throw_full("integer");
-    }
-    for (int k = 2; k <= f.n; ++k) {
-        int_factors[int_count++] = k;
-    }
+    append_factorial(*this, f.n);
 }
 
 Product::Product(const Product& other)
@@ -49,24 +43,41 @@ Product& Product::operator=(const Product& other) {
 
 void Product::append(int factor) {
     if (int_count == capacity) {
-        throw_full("integer");
+        throw_list_full("integer");
     }
     int_factors[int_count++] = factor;
 }
 
 void Product::append(double factor) {
     if (double_count == capacity) {
-        throw_full("floating");
+        throw_list_full("floating");
     }
     double_factors[double_count++] = factor;
 }
 
+void Product::append_run(std::int64_t first, std::int64_t last) {
+    if (last - first >= capacity - int_count) {
+        throw_list_full("integer");
+    }
+    for (std::int64_t k = first; k <= last; ++k) {
+        int_factors[int_count++] = static_cast<int>(k);
+    }
+}
+
+void Product::append_repeated(int factor, std::int64_t times) {
+    if (times > capacity - int_count) {
+        throw_list_full("integer");
+    }
+    std::fill_n(int_factors + int_count, times, factor);
+    int_count += static_cast<int>(times);
+}
+
 void Product::append(const Product& f) {
     if (f.int_count > capacity - int_count) {
-        throw_full("integer");
+        throw_list_full("integer");
     }
     if (f.double_count > capacity - double_count) {
-        throw_full("floating");
+        throw_list_full("floating");
     }
     std::copy_n(f.int_factors, f.int_count, int_factors + int_count);
     std::copy_n(f.double_factors, f.double_count, double_factors + double_count);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "arithmetic/fac.hpp"
 
 namespace sorvellian {
@@ -30,12 +32,20 @@ struct Product {
     // Append one factor; throw std::length_error when the list is full.
     void append(int factor);
     void append(double factor);
+    // Append the integer factors first, first + 1, ..., last.
+    void append_run(std::int64_t first, std::int64_t last);
+    // Append `times` integer factors equal to factor.
+    void append_repeated(int factor, std::int64_t times);
     // Append f's integer factors after ours and its floating factors after ours.
     void append(const Product& f);
 
     // 1.0 times the integer factors in order, then times the floating factors in order.
     double eval() const;
 };
+
+// Throws the std::length_error of a factor list that would grow past Product::capacity;
+// `kind` is "integer" or "floating".
+[[noreturn]] void throw_list_full(const char* kind);
 
 // Multiplication concatenates the lists, the left operand's entries first.
 Product operator*(Fac a, Fac b);

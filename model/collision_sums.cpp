@@ -2,25 +2,38 @@
 // rigid-sphere collision integral Omega(l, r) = W(l, r) S of one pair of molecules.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "model/constants.hpp"
-#include "model/factor_lists.hpp"
+#include "model/integral_rows.hpp"
 #include "model/mixture_model.hpp"
 
 namespace sorvellian {
 
 namespace {
 
+// sum over l = first, first + step, ... <= min(p,q)+1 and r = l ... p+q+2-l of (W(l,r) S) B(l,r),
+// added in that order, with B the row of the bracket integral and
 // W(l, r) = (r+1)!/2 for odd l, (r+1)! (2 - 2/(l+1))/4 for even l.
-double weight(Index l, Index r) {
-    double f = 1.0;
-    for (Index k = 1; k <= r + 1; ++k) {
-        f *= static_cast<double>(k);
+double collision_sum(Index p, Index q, Index first, Index step, double S, const Row& B) {
+    // f[r] = (r+1)!, multiplied out in increasing order.
+    std::vector<double> f(static_cast<std::size_t>(p + q + 2), 1.0);
+    for (Index r = 0; r + 1 < static_cast<Index>(f.size()); ++r) {
+        f[static_cast<std::size_t>(r + 1)] =
+            f[static_cast<std::size_t>(r)] * static_cast<double>(r + 2);
     }
-    if (l % 2 != 0) {
-        return f * 0.5;
+    double sum = 0.0;
+    std::size_t n = 0;
+    for (Index l = first; l <= std::min(p, q) + 1; l += step) {
+        const bool odd = l % 2 != 0;
+        const double even_factor = 0.25 * (2.0 - 2.0 / static_cast<double>(l + 1));
+        for (Index r = l; r <= p + q + 2 - l; ++r) {
+            const double fr = f[static_cast<std::size_t>(r)];
+            const double W = odd ? fr * 0.5 : fr * even_factor;
+            sum = sum + ((W * S) * (*B)[n++]);
+        }
     }
-    return f * (0.25 * (2.0 - 2.0 / static_cast<double>(l + 1)));
+    return sum;
 }
 
 // Exchanges M1 and M2 for orientation 21 while in scope, and back on every way out.
@@ -61,13 +74,8 @@ double Sorvellian::collision_factor_like(int i) const {
 double Sorvellian::H_ij(int p_, int q_, int ij) {
     const Index p = p_, q = q_;
     const MassFractionExchange exchange(*this, ij);
-    double sum = 0.0;
-    for (Index l = 1; l <= std::min(p, q) + 1; ++l) {
-        for (Index r = l; r <= p + q + 2 - l; ++r) {
-            const double B = A(p_, q_, static_cast<int>(r), static_cast<int>(l));
-            sum = sum + ((weight(l, r) * collision_factor_12()) * B);
-        }
-    }
+    const double sum =
+        std::min(p, q) < 0 ? 0.0 : collision_sum(p, q, 1, 1, collision_factor_12(), A_row(p, q));
     const double P = (std::pow(M2, static_cast<double>(p) + 0.5) * 8.0) *
                      std::pow(M1, static_cast<double>(q) + 0.5);
     return sum * P;
@@ -77,28 +85,20 @@ double Sorvellian::H_ij(int p_, int q_, int ij) {
 double Sorvellian::H_i(int p_, int q_, int ij) {
     const Index p = p_, q = q_;
     const MassFractionExchange exchange(*this, ij);
-    double sum = 0.0;
-    for (Index l = 1; l <= std::min(p, q) + 1; ++l) {
-        for (Index r = l; r <= p + q + 2 - l; ++r) {
-            const double B = A_prime(p_, q_, static_cast<int>(r), static_cast<int>(l));
-            sum = sum + ((weight(l, r) * collision_factor_12()) * B);
-        }
+    if (std::min(p, q) < 0) {
+        return 0.0 * 8.0;
     }
-    return sum * 8.0;
+    return collision_sum(p, q, 1, 1, collision_factor_12(), A_prime_row(M1, M2, p, q)) * 8.0;
 }
 
 // H_simple(p,q) = 8 sum_{l even, 2 <= l <= min(p,q)+1} sum_{r=l}^{p+q+2-l} A'''(p,q,r,l) Omega
 double Sorvellian::H_simple(int p_, int q_, int i) const {
     const Index p = p_, q = q_;
-    double sum = 0.0;
-    for (Index l = 2; l <= std::min(p, q) + 1; l += 2) {
-        for (Index r = l; r <= p + q + 2 - l; ++r) {
-            const double B = A_trippleprime(p_, q_, static_cast<int>(r), static_cast<int>(l));
-            const double S = (i == 1 || i == 2) ? collision_factor_like(i) : collision_factor_12();
-            sum = sum + ((weight(l, r) * S) * B);
-        }
+    if (std::min(p, q) < 1) {
+        return 0.0 * 8.0;
     }
-    return sum * 8.0;
+    const double S = (i == 1 || i == 2) ? collision_factor_like(i) : collision_factor_12();
+    return collision_sum(p, q, 2, 2, S, A_trippleprime_row(p, q)) * 8.0;
 }
 
 } // namespace sorvellian

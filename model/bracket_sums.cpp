@@ -1,0 +1,235 @@
+// The bracket integrals as sums of terms. Every term is a quotient of two factor lists, built
+// piece by piece in a fixed order (the positional cancellation sees that order), evaluated
+// once and added to its double sum in loop order. Terms are evaluated in batches (TermBatch);
+// their values reach the sums in the order they were built.
+#include "model/bracket_sums.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "arithmetic/factor_lists.hpp"
+#include "model/term_batch.hpp"
+
+namespace sorvellian {
+
+namespace {
+
+enum class Bracket { A, A_trippleprime };
+
+// Term w of A or A''' (denominator first, as its lists are built):
+//   (p-w)! (q-w)! l! (w-l+1)! (r-w)! (p+q-r-w+1)! (2r+2)! (p+q-w+2)! 4^(p+q+1)   shared
+//   A:    8^w (p+q-2w)!   (-1)^(r+l+w) (r+1)! (2(p+q-w+2))! 4^r    F(w)
+//   A''': 8^w (p+q-2w)! 2 (-1)^(r+w)   (r+1)! (2(p+q-w+2))! 2^(2r) F(w)
+void build_term(Bracket kind, Index p, Index q, Index r, Index l, Index w, TermBatch::Term& t) {
+    FactorChain& d = t.denominator;
+    append_factorial(d, p - w);
+    append_factorial(d, q - w);
+    append_factorial(d, l);
+    append_factorial(d, w - l + 1);
+    append_factorial(d, r - w);
+    append_factorial(d, p + q - r - w + 1);
+    append_factorial(d, 2 * r + 2);
+    append_factorial(d, p + q - w + 2);
+    append_power(d, 4, p + q + 1);
+
+    FactorChain& n = t.numerator;
+    append_power(n, 8, w);
+    append_factorial(n, p + q - 2 * w);
+    if (kind == Bracket::A) {
+        append_power(n, -1, r + l + w);
+    } else {
+        n.append(2);
+        append_power(n, -1, r + w);
+    }
+    append_factorial(n, r + 1);
+    append_factorial(n, 2 * (p + q - w + 2));
+    if (kind == Bracket::A) {
+        append_power(n, 4, r);
+    } else {
+        append_power(n, 2, 2 * r);
+    }
+    n.append(integer_factor(polynomial_F(p, q, r, l, w)));
+}
+
+// sum_w over l - 1 ... g of term w, for each order.
+std::vector<double> sum_over_w(Bracket kind, Index p, Index q, const std::vector<Order>& orders,
+                               const std::vector<bool>& vanishes) {
+    std::vector<double> sums(orders.size(), 0.0);
+    const auto batch = std::make_unique<TermBatch>();
+    std::size_t target[TermBatch::width];
+    auto add_batch = [&] {
+        double num[TermBatch::width], den[TermBatch::width];
+        const int n = batch->size();
+        batch->multiply(num, den);
+        for (int t = 0; t < n; ++t) {
+            sums[target[t]] += num[t] / den[t];
+        }
+    };
+    for (std::size_t o = 0; o < orders.size(); ++o) {
+        if (vanishes[o]) {
+            continue;
+        }
+        const Index r = orders[o].r, l = orders[o].l;
+        for (Index w = l - 1; w <= last_index(p, q, r); ++w) {
+            target[batch->size()] = o;
+            build_term(kind, p, q, r, l, w, batch->next());
+            if (batch->commit()) {
+                add_batch();
+            }
+        }
+    }
+    add_batch();
+    return sums;
+}
+
+} // namespace
+
+std::vector<double> sum_A(Index p, Index q, const std::vector<Order>& orders) {
+    return sum_over_w(Bracket::A, p, q, orders, std::vector<bool>(orders.size(), false));
+}
+
+// A''' = 0.5^(p+q+1) sum_w, and 0 when p = 0, q = 0 or l is odd (negative l included).
+std::vector<double> sum_A_trippleprime(Index p, Index q, const std::vector<Order>& orders) {
+    std::vector<bool> vanishes(orders.size());
+    for (std::size_t o = 0; o < orders.size(); ++o) {
+        vanishes[o] = p == 0 || q == 0 || orders[o].l % 2 != 0;
+    }
+    std::vector<double> sums = sum_over_w(Bracket::A_trippleprime, p, q, orders, vanishes);
+    const double prefactor = std::pow(0.5, static_cast<double>(p + q + 1));
+    for (std::size_t o = 0; o < orders.size(); ++o) {
+        sums[o] = vanishes[o] ? 0.0 : prefactor * sums[o];
+    }
+    return sums;
+}
+
+namespace {
+
+// Term (i, k, w) of A'(p, q, r, l), built without its mass-fraction factors (numerator first):
+//   8^i (p+q-2i-w)! (-1)^(i+r) (r+1)! (2(p+q+2-i-w))! 2^(2r) [2^(2w-1)] 2
+//   / (p-i-w)! (q-i-w)! (r-i)! (p+q+1-i-r-w)! (2r+2)! (p+q+2-i-w)! 4^(p+q+1) k! (i-k)! w!
+// The power 2^(2w-1) contributes its integer factors for w >= 1; at w = 0 it is the floating
+// factor 0.5, which stands between Gamma^w and M1^i and is applied with them.
+void build_prime_term(Index p, Index q, Index r, Index i, Index k, Index w, TermBatch::Term& t) {
+    FactorChain& n = t.numerator;
+    append_power(n, 8, i);
+    append_factorial(n, p + q - 2 * i - w);
+    append_power(n, -1, i + r);
+    append_factorial(n, r + 1);
+    append_factorial(n, 2 * (p + q + 2 - i - w));
+    append_power(n, 2, 2 * r);
+    if (w >= 1) {
+        append_power(n, 2, 2 * w - 1);
+    }
+    n.append(2);
+
+    FactorChain& d = t.denominator;
+    append_factorial(d, p - i - w);
+    append_factorial(d, q - i - w);
+    append_factorial(d, r - i);
+    append_factorial(d, p + q + 1 - i - r - w);
+    append_factorial(d, 2 * r + 2);
+    append_factorial(d, p + q + 2 - i - w);
+    append_power(d, 4, p + q + 1);
+    append_factorial(d, k);
+    append_factorial(d, i - k);
+    append_factorial(d, w);
+}
+
+} // namespace
+
+std::vector<std::vector<PrimeTerm>> prime_terms(Index p, Index q, Index r_first, Index r_last,
+                                                Index k) {
+    std::vector<std::vector<PrimeTerm>> terms;
+    const auto batch = std::make_unique<TermBatch>();
+    PrimeTerm* pending[TermBatch::width];
+    auto add_batch = [&] {
+        double num[TermBatch::width], den[TermBatch::width];
+        const int n = batch->size();
+        batch->multiply(num, den);
+        for (int t = 0; t < n; ++t) {
+            pending[t]->numerator = num[t];
+            pending[t]->denominator = den[t];
+        }
+    };
+    // Count first, so that the lists do not move while terms are pending.
+    for (Index r = r_first; r <= r_last; ++r) {
+        const Index w_bound = std::min(std::min(p, q), p + q + 1 - r);
+        std::size_t count = 0;
+        for (Index i = k; i <= last_index(p, q, r); ++i) {
+            count += static_cast<std::size_t>(std::max<Index>(w_bound - i + 1, 0));
+        }
+        terms.emplace_back();
+        terms.back().reserve(count);
+    }
+    for (Index r = r_first; r <= r_last; ++r) {
+        std::vector<PrimeTerm>& list = terms[static_cast<std::size_t>(r - r_first)];
+        const Index w_bound = std::min(std::min(p, q), p + q + 1 - r);
+        for (Index i = k; i <= last_index(p, q, r); ++i) {
+            for (Index w = 0; w <= w_bound - i; ++w) {
+                list.push_back(PrimeTerm{i, w, 0.0, 0.0});
+                pending[batch->size()] = &list.back();
+                build_prime_term(p, q, r, i, k, w, batch->next());
+                if (batch->commit()) {
+                    add_batch();
+                }
+            }
+        }
+    }
+    add_batch();
+    return terms;
+}
+
+// A'(p,q,r,l) = sum_{i=l-1}^{g} sum_{k=l-1}^{min(l,i)} sum_{w=0}^{min(p,q,p+q+1-r)-i} term(i,k,w)
+//   times Phi^(i-k) Gamma^w 2^(2w-1) M1^i M2^(p+q-i-w) mu, with
+//   mu = (p+q+1-r-i-w) M1 for k = l and -(r-i) M2 for k = l - 1.
+double sum_A_prime(Index p, Index q, Index r, Index l, const std::vector<PrimeTerm>& lower,
+                   const std::vector<PrimeTerm>& upper, const MassFractionPowers& M) {
+    double sum = 0.0;
+    auto add = [&](const PrimeTerm& t, Index k) {
+        double a = t.numerator;
+        a *= M.Phi_to(t.i - k);
+        a *= M.Gamma_to(t.w);
+        if (t.w == 0) {
+            a *= 0.5;
+        }
+        a *= M.M1_to(t.i);
+        a *= M.M2_to(p + q - t.i - t.w);
+        const double X = static_cast<double>(p + q + 1 - r - t.i - t.w);
+        const double Y = static_cast<double>(r - t.i);
+        const double mu = (X * M.M1) * (k == l ? 1.0 : 0.0) - (Y * M.M2) * (k == l - 1 ? 1.0 : 0.0);
+        sum = (a * mu) / t.denominator + sum;
+    };
+    // Both lists run over i ascending, w ascending; for each i the terms of k = l - 1 come
+    // before those of k = l.
+    std::size_t a = 0, b = 0;
+    for (Index i = l - 1; i <= last_index(p, q, r); ++i) {
+        for (; a < lower.size() && lower[a].i == i; ++a) {
+            add(lower[a], l - 1);
+        }
+        for (; b < upper.size() && upper[b].i == i; ++b) {
+            add(upper[b], l);
+        }
+    }
+    return sum;
+}
+
+MassFractionPowers::MassFractionPowers(double m1, double m2, Index tabled)
+    : M1(m1), M2(m2), Phi((M1 * M1 + M2 * M2) / ((M1 + M1) * M2)), Gamma((M1 - M2) / M2) {
+    for (Index e = 0; e <= tabled; ++e) {
+        const double x = static_cast<double>(e);
+        Phi_table_.push_back(std::pow(Phi, x));
+        Gamma_table_.push_back(std::pow(Gamma, x));
+        M1_table_.push_back(std::pow(M1, x));
+        M2_table_.push_back(std::pow(M2, x));
+    }
+}
+
+double MassFractionPowers::power(const std::vector<double>& table, double base, Index e) {
+    if (e >= 0 && static_cast<std::size_t>(e) < table.size()) {
+        return table[static_cast<std::size_t>(e)];
+    }
+    return std::pow(base, static_cast<double>(e));
+}
+
+} // namespace sorvellian

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <vector>
+
+#include "model/index_arithmetic.hpp"
+
+namespace sorvellian {
+
+// The order (l, r) of a collision integral, as the bracket integrals take it.
+struct Order {
+    Index r;
+    Index l;
+};
+
+// A(p, q, r, l) for each of `orders`, in that order.
+std::vector<double> sum_A(Index p, Index q, const std::vector<Order>& orders);
+
+// A_trippleprime(p, q, r, l) for each of `orders`, in that order.
+std::vector<double> sum_A_trippleprime(Index p, Index q, const std::vector<Order>& orders);
+
+// A_prime is a sum over terms (i, k, w) with k = l - 1 and k = l; a term's integer factors do
+// not depend on l or on the mass fractions, so the terms of one k serve the integrals of order
+// l = k and l = k + 1 and every pair of mass fractions.
+struct PrimeTerm {
+    Index i;
+    Index w;
+    double numerator;   // integer factors, then the floating factors of negative powers
+    double denominator; // all factors
+};
+
+// The terms of A'(p, q, r, .) with index k, for i = k ... g and w = 0 ... min(p, q,
+// p + q + 1 - r) - i, in that order; one list for each r = r_first ... r_last.
+std::vector<std::vector<PrimeTerm>> prime_terms(Index p, Index q, Index r_first, Index r_last,
+                                                Index k);
+
+// The floating powers that A_prime needs of one pair of mass fractions. Exponents 0 ... `tabled`
+// are looked up in tables made once; others go to pow directly (the same double either way).
+class MassFractionPowers {
+public:
+    MassFractionPowers(double M1, double M2, Index tabled);
+
+    double M1;
+    double M2;
+    double Phi;   // (M1^2 + M2^2) / (2 M1 M2)
+    double Gamma; // (M1 - M2) / M2
+
+    double Phi_to(Index e) const { return power(Phi_table_, Phi, e); }
+    double Gamma_to(Index e) const { return power(Gamma_table_, Gamma, e); }
+    double M1_to(Index e) const { return power(M1_table_, M1, e); }
+    double M2_to(Index e) const { return power(M2_table_, M2, e); }
+
+private:
+    static double power(const std::vector<double>& table, double base, Index e);
+    std::vector<double> Phi_table_, Gamma_table_, M1_table_, M2_table_;
+};
+
+// A'(p, q, r, l) from the terms of k = l - 1 (`lower`) and k = l (`upper`) for this r.
+double sum_A_prime(Index p, Index q, Index r, Index l, const std::vector<PrimeTerm>& lower,
+                   const std::vector<PrimeTerm>& upper, const MassFractionPowers& masses);
+
+} // namespace sorvellian

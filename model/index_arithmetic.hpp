@@ -1,0 +1,33 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+
+namespace sorvellian {
+
+// Index arithmetic of the bracket integrals runs in 64 bits, so that sums of 32-bit arguments
+// cannot overflow; the factor lists themselves hold 32-bit integers.
+using Index = std::int64_t;
+
+// g = min(p, q, r, p + q + 1 - r), the last value of the outer summation index of all three
+// bracket integrals; their sums start at l - 1.
+inline Index last_index(Index p, Index q, Index r) {
+    return std::min(std::min(std::min(q, r), p), p + q + 1 - r);
+}
+
+// F(w) = (w - l + 1)(p + q - r - w + 1) - l (r - w), the polynomial of A and A_trippleprime.
+inline Index polynomial_F(Index p, Index q, Index r, Index l, Index w) {
+    return (w - l + 1) * (p + q - r - w + 1) - l * (r - w);
+}
+
+// A computed integer factor; throws std::overflow_error when it does not fit in 32 bits.
+inline int integer_factor(Index value) {
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
+        throw std::overflow_error("an integer factor of a bracket integral term exceeds 32 bits");
+    }
+    return static_cast<int>(value);
+}
+
+} // namespace sorvellian

@@ -1,0 +1,130 @@
+#include "model/integral_rows.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <tuple>
+
+#include "model/bracket_sums.hpp"
+
+namespace sorvellian {
+
+namespace {
+
+enum class Kind { A, A_prime, A_trippleprime };
+
+std::uint64_t bits(double x) {
+    std::uint64_t b;
+    std::memcpy(&b, &x, sizeof b);
+    return b;
+}
+
+using Key = std::tuple<Kind, std::uint64_t, std::uint64_t, Index, Index>;
+
+class RowCache {
+public:
+    Row find(const Key& key) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        const auto it = rows_.find(key);
+        return it == rows_.end() ? nullptr : it->second;
+    }
+    void insert(const Key& key, const Row& row) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (size_ + row->size() > row_cache_capacity) {
+            rows_.clear();
+            size_ = 0;
+        }
+        if (row->size() <= row_cache_capacity && rows_.emplace(key, row).second) {
+            size_ += row->size();
+        }
+    }
+    std::size_t size() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return size_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::map<Key, Row> rows_;
+    std::size_t size_ = 0;
+};
+
+RowCache& cache() {
+    static RowCache instance;
+    return instance;
+}
+
+// Orders of the collision sum of (p, q) with l = first, first + 2, ... (step 2) or
+// l = first, first + 1, ... (step 1), each with r = l ... p + q + 2 - l.
+std::vector<Order> orders_of(Index p, Index q, Index first, Index step, Index l_end) {
+    std::vector<Order> orders;
+    for (Index l = first; l <= l_end; l += step) {
+        for (Index r = l; r <= p + q + 2 - l; ++r) {
+            orders.push_back({r, l});
+        }
+    }
+    return orders;
+}
+
+// Evaluates a row in pieces of a few orders, so that arguments whose terms cannot be built fail
+// on their first term rather than after the whole row has been laid out.
+template <class Sum> Row row_by_l(Index p, Index q, Index first, Index step, Sum sum) {
+    auto row = std::make_shared<std::vector<double>>();
+    const Index last = std::min(p, q) + 1;
+    for (Index l = first; l <= last; l += step) {
+        const std::vector<double> values = sum(p, q, orders_of(p, q, l, step, l));
+        row->insert(row->end(), values.begin(), values.end());
+    }
+    return row;
+}
+
+template <class Compute> Row cached(const Key& key, Compute compute) {
+    if (Row row = cache().find(key)) {
+        return row;
+    }
+    Row row = compute();
+    cache().insert(key, row);
+    return row;
+}
+
+} // namespace
+
+Row A_row(Index p, Index q) {
+    return cached(Key{Kind::A, 0, 0, p, q}, [&] { return row_by_l(p, q, 1, 1, sum_A); });
+}
+
+Row A_trippleprime_row(Index p, Index q) {
+    return cached(Key{Kind::A_trippleprime, 0, 0, p, q},
+                  [&] { return row_by_l(p, q, 2, 2, sum_A_trippleprime); });
+}
+
+// A' row, l by l: the terms of k = l serve order l and then, as the terms of k = (l + 1) - 1,
+// order l + 1.
+Row A_prime_row(double M1, double M2, Index p, Index q) {
+    return cached(Key{Kind::A_prime, bits(M1), bits(M2), p, q}, [&] {
+        auto row = std::make_shared<std::vector<double>>();
+        const MassFractionPowers masses(M1, M2, p + q + 1);
+        const Index last = std::min(p, q) + 1;
+        // lower[r - first] holds the terms of k = l - 1 for r = first ... p + q + 2 - l.
+        Index first = 1;
+        std::vector<std::vector<PrimeTerm>> lower = prime_terms(p, q, 1, p + q + 1, 0);
+        for (Index l = 1; l <= last; ++l) {
+            std::vector<std::vector<PrimeTerm>> upper = prime_terms(p, q, l, p + q + 2 - l, l);
+            for (Index r = l; r <= p + q + 2 - l; ++r) {
+                row->push_back(sum_A_prime(p, q, r, l, lower[static_cast<std::size_t>(r - first)],
+                                           upper[static_cast<std::size_t>(r - l)], masses));
+            }
+            lower = std::move(upper);
+            first = l;
+        }
+        return row;
+    });
+}
+
+std::size_t row_cache_size() {
+    return cache().size();
+}
+
+} // namespace sorvellian

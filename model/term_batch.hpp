@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+
+#include "arithmetic/product.hpp"
+
+namespace sorvellian {
+
+// One side of a bracket-integral term: its integer factors in list order, then its few floating
+// factors. Has the list interface of arithmetic/factor_lists.hpp and the capacity of a Product.
+struct FactorChain {
+    static constexpr int float_capacity = 4;
+    // Runs are written in whole blocks of `block` factors; the slack takes the overhang.
+    static constexpr int block = 8;
+
+    int count = 0;
+    int float_count = 0;
+    int factors[Product::capacity + block];
+    double floats[float_capacity];
+
+    void append(int factor) {
+        if (count == Product::capacity) {
+            throw_list_full("integer");
+        }
+        factors[count++] = factor;
+    }
+    void append(double factor);
+    // The factors first, first + 1, ..., last.
+    void append_run(std::int64_t first, std::int64_t last);
+    void append_repeated(int factor, std::int64_t times);
+};
+
+// Evaluates up to `width` terms at once. Each added term is cancelled by position as a Frac is;
+// multiply() then forms both sides' products exactly as Product::eval() does: 1.0 times the
+// integer factors in list order, then times the floating factors. The multiplications of all
+// sides run in lockstep, so that their long dependent chains overlap.
+class TermBatch {
+public:
+    static constexpr int width = 4;
+
+    struct Term {
+        FactorChain numerator;
+        FactorChain denominator;
+    };
+
+    // The next term to build, emptied.
+    Term& next();
+    // Cancels the term just built; true when the batch is full.
+    bool commit();
+    int size() const { return size_; }
+    // The products of both sides of each committed term, in commit order; empties the batch.
+    void multiply(double numerators[width], double denominators[width]);
+
+private:
+    Term terms_[width];
+    int size_ = 0;
+};
+
+} // namespace sorvellian

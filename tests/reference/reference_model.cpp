@@ -1,0 +1,327 @@
+#include "tests/reference/reference_model.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "arithmetic/frac.hpp"
+#include "arithmetic/ipow.hpp"
+#include "model/constants.hpp"
+
+namespace sorvellian::reference {
+
+using Index = std::int64_t;
+
+Product factorial(Index n) {
+    // Past capacity + 1 the list overflows whatever n is; clamping keeps n in int range.
+    const Index clamped = std::clamp<Index>(n, 0, Product::capacity + 2);
+    return Product(Fac(static_cast<int>(clamped)));
+}
+
+int integer_factor(Index value) {
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
+        throw std::overflow_error("an integer factor of a bracket integral term exceeds 32 bits");
+    }
+    return static_cast<int>(value);
+}
+
+Index last_index(Index p, Index q, Index r) {
+    return std::min(std::min(std::min(q, r), p), p + q + 1 - r);
+}
+
+Index polynomial_F(Index p, Index q, Index r, Index l, Index w) {
+    return (w - l + 1) * (p + q - r - w + 1) - l * (r - w);
+}
+
+Product common_denominator(Index p, Index q, Index r, Index l, Index w) {
+    return factorial(p - w) * factorial(q - w) * factorial(l) * factorial(w - l + 1) *
+           factorial(r - w) * factorial(p + q - r - w + 1) * factorial(2 * r + 2) *
+           factorial(p + q - w + 2) * ipow(4, p + q + 1);
+}
+
+// The three bracket integrals of the hard-sphere mixture. Every term is a Frac of two factor
+// lists, built piece by piece in a fixed order (the positional cancellation of Frac::eval sees
+// that order), evaluated once and added to a double sum in loop order.
+
+// A(p,q,r,l) = sum_{w=l-1}^{g} F(w) 8^w (p+q-2w)! (-1)^(r+l+w) (r+1)! (2(p+q-w+2))! 4^r
+//                                 / [common denominator]
+double ReferenceModel::A(int p_, int q_, int r_, int l_) const {
+    const Index p = p_, q = q_, r = r_, l = l_;
+    double sum = 0.0;
+    for (Index w = l - 1; w <= last_index(p, q, r); ++w) {
+        const Product denominator = common_denominator(p, q, r, l, w);
+        const Product numerator = ipow(8, w) * factorial(p + q - 2 * w) * ipow(-1, r + l + w) *
+                                  factorial(r + 1) * factorial(2 * (p + q - w + 2)) * ipow(4, r);
+        sum += ((numerator / denominator) * integer_factor(polynomial_F(p, q, r, l, w))).eval();
+    }
+    return sum;
+}
+
+// A'''(p,q,r,l) = 0.5^(p+q+1) sum_{w=l-1}^{g} F(w) 8^w (p+q-2w)! 2 (-1)^(r+w) (r+1)!
+//                                 (2(p+q-w+2))! 2^(2r) / [common denominator]
+// and 0 when p = 0, q = 0 or l is odd.
+double ReferenceModel::A_trippleprime(int p_, int q_, int r_, int l_) const {
+    const Index p = p_, q = q_, r = r_, l = l_;
+    if (p == 0 || q == 0 || l % 2 != 0) {
+        return 0.0;
+    }
+    double sum = 0.0;
+    for (Index w = l - 1; w <= last_index(p, q, r); ++w) {
+        const Product denominator = common_denominator(p, q, r, l, w);
+        const Product numerator = ipow(8, w) * factorial(p + q - 2 * w) * Product(2) *
+                                  ipow(-1, r + w) * factorial(r + 1) *
+                                  factorial(2 * (p + q - w + 2)) * ipow(2, 2 * r) *
+                                  Product(integer_factor(polynomial_F(p, q, r, l, w)));
+        sum += (numerator / denominator).eval();
+    }
+    return std::pow(0.5, static_cast<double>(p + q + 1)) * sum;
+}
+
+// A'(p,q,r,l) = sum_i sum_k sum_w 8^i (p+q-2i-w)! (-1)^(i+r) (r+1)! (2(p+q+2-i-w))! 2^(2r)
+//                 Phi^(i-k) Gamma^w 2^(2w-1) M1^i M2^(p+q-i-w) 2 mu
+//               / [(p-i-w)! (q-i-w)! (r-i)! (p+q+1-i-r-w)! (2r+2)! (p+q+2-i-w)! 4^(p+q+1)
+//                  k! (i-k)! w!]
+// with Phi = (M1^2 + M2^2) / (2 M1 M2), Gamma = (M1 - M2) / M2 and
+// mu = (p+q+1-r-i-w) M1 for k = l, -(r-i) M2 for k = l-1.
+double ReferenceModel::A_prime(int p_, int q_, int r_, int l_) const {
+    const Index p = p_, q = q_, r = r_, l = l_;
+    const double Phi = (M1 * M1 + M2 * M2) / ((M1 + M1) * M2);
+    const double Gamma = (M1 - M2) / M2;
+    double sum = 0.0;
+    for (Index i = l - 1; i <= last_index(p, q, r); ++i) {
+        for (Index k = l - 1; k <= std::min(l, i); ++k) {
+            const Index w_last = std::min(std::min(p, q), p + q + 1 - r) - i;
+            for (Index w = 0; w <= w_last; ++w) {
+                const double X = static_cast<double>(p + q + 1 - r - i - w);
+                const double Y = static_cast<double>(r - i);
+                const double mu =
+                    (X * M1) * (k == l ? 1.0 : 0.0) - (Y * M2) * (k == l - 1 ? 1.0 : 0.0);
+                const Product numerator =
+                    ipow(8, i) * factorial(p + q - 2 * i - w) * ipow(-1, i + r) * factorial(r + 1) *
+                    factorial(2 * (p + q + 2 - i - w)) * ipow(2, 2 * r) *
+                    Product(std::pow(Phi, static_cast<double>(i - k))) *
+                    Product(std::pow(Gamma, static_cast<double>(w))) * ipow(2, 2 * w - 1) *
+                    Product(std::pow(M1, static_cast<double>(i))) *
+                    Product(std::pow(M2, static_cast<double>(p + q - i - w))) * Product(2) *
+                    Product(mu);
+                const Product denominator = factorial(p - i - w) * factorial(q - i - w) *
+                                            factorial(r - i) * factorial(p + q + 1 - i - r - w) *
+                                            factorial(2 * r + 2) * factorial(p + q + 2 - i - w) *
+                                            ipow(4, p + q + 1) * factorial(k) * factorial(i - k) *
+                                            factorial(w);
+                sum = (numerator / denominator).eval() + sum;
+            }
+        }
+    }
+    return sum;
+}
+
+// Collision sums: double sums over the orders (l, r) of a bracket integral times the
+// rigid-sphere collision integral Omega(l, r) = W(l, r) S of one pair of molecules.
+
+namespace {
+
+// W(l, r) = (r+1)!/2 for odd l, (r+1)! (2 - 2/(l+1))/4 for even l.
+double weight(Index l, Index r) {
+    double f = 1.0;
+    for (Index k = 1; k <= r + 1; ++k) {
+        f *= static_cast<double>(k);
+    }
+    if (l % 2 != 0) {
+        return f * 0.5;
+    }
+    return f * (0.25 * (2.0 - 2.0 / static_cast<double>(l + 1)));
+}
+
+// Exchanges M1 and M2 for orientation 21 while in scope, and back on every way out.
+class MassFractionExchange {
+public:
+    MassFractionExchange(ReferenceModel& model, int orientation)
+        : model_(model), active_(orientation == 21) {
+        swap();
+    }
+    ~MassFractionExchange() { swap(); }
+    MassFractionExchange(const MassFractionExchange&) = delete;
+    MassFractionExchange& operator=(const MassFractionExchange&) = delete;
+
+private:
+    void swap() {
+        if (active_) {
+            std::swap(model_.M1, model_.M2);
+        }
+    }
+    ReferenceModel& model_;
+    bool active_;
+};
+
+} // namespace
+
+// S12 = sigma12^2/2 sqrt(2 pi k_B T / mu12), mu12 = m0 M1 M2.
+double ReferenceModel::collision_factor_12() const {
+    return (0.5 * (sigma12 * sigma12)) * std::sqrt((two_pi_k_B * T) / ((total_mass * M1) * M2));
+}
+
+// S_i = sigma_i^2 sqrt(pi k_B T / m_i).
+double ReferenceModel::collision_factor_like(int i) const {
+    const double sigma = pure_diameters[i - 1];
+    return (sigma * sigma) * std::sqrt((pi_k_B * T) / masses[i - 1]);
+}
+
+// H_ij(p,q) = 8 M2^(p+1/2) M1^(q+1/2) sum_{l=1}^{min(p,q)+1} sum_{r=l}^{p+q+2-l} A(p,q,r,l) Omega12
+double ReferenceModel::H_ij(int p_, int q_, int ij) {
+    const Index p = p_, q = q_;
+    const MassFractionExchange exchange(*this, ij);
+    double sum = 0.0;
+    for (Index l = 1; l <= std::min(p, q) + 1; ++l) {
+        for (Index r = l; r <= p + q + 2 - l; ++r) {
+            const double B = A(p_, q_, static_cast<int>(r), static_cast<int>(l));
+            sum = sum + ((weight(l, r) * collision_factor_12()) * B);
+        }
+    }
+    const double P = (std::pow(M2, static_cast<double>(p) + 0.5) * 8.0) *
+                     std::pow(M1, static_cast<double>(q) + 0.5);
+    return sum * P;
+}
+
+// H_i(p,q) = 8 sum_{l=1}^{min(p,q)+1} sum_{r=l}^{p+q+2-l} A'(p,q,r,l) Omega12
+double ReferenceModel::H_i(int p_, int q_, int ij) {
+    const Index p = p_, q = q_;
+    const MassFractionExchange exchange(*this, ij);
+    double sum = 0.0;
+    for (Index l = 1; l <= std::min(p, q) + 1; ++l) {
+        for (Index r = l; r <= p + q + 2 - l; ++r) {
+            const double B = A_prime(p_, q_, static_cast<int>(r), static_cast<int>(l));
+            sum = sum + ((weight(l, r) * collision_factor_12()) * B);
+        }
+    }
+    return sum * 8.0;
+}
+
+// H_simple(p,q) = 8 sum_{l even, 2 <= l <= min(p,q)+1} sum_{r=l}^{p+q+2-l} A'''(p,q,r,l) Omega
+double ReferenceModel::H_simple(int p_, int q_, int i) const {
+    const Index p = p_, q = q_;
+    double sum = 0.0;
+    for (Index l = 2; l <= std::min(p, q) + 1; l += 2) {
+        for (Index r = l; r <= p + q + 2 - l; ++r) {
+            const double B = A_trippleprime(p_, q_, static_cast<int>(r), static_cast<int>(l));
+            const double S = (i == 1 || i == 2) ? collision_factor_like(i) : collision_factor_12();
+            sum = sum + ((weight(l, r) * S) * B);
+        }
+    }
+    return sum * 8.0;
+}
+
+// The linear system of the order-N expansion. Rows and columns are labelled by offsets p, q in
+// -N ... N (stored at p + N, q + N); positive offsets belong to component 1, negative ones to
+// component 2. The collision sums always receive |p|, |q| and the component as species or
+// orientation.
+
+void ReferenceModel::assemble() {
+    const int N = order;
+    for (int p = -N; p <= N; ++p) {
+        for (int q = -N; q <= p; ++q) {
+            double v;
+            if (p == 0 && q == 0) {
+                v = H_i(0, 0, 12) * ((M1 * x1) * x2);
+            } else if (p == 0) {
+                v = (-std::pow(M2, 0.5) * x1 * x2) * H_i(0, -q, 21);
+            } else if (p > 0 && q == 0) {
+                v = (std::pow(M1, 0.5) * x1 * x2) * H_i(p, 0, 12);
+            } else if (p > 0 && q > 0) {
+                const double like = (x1 * x1) * H_simple(p, q, 1);
+                const double unlike = (x1 * x2) * H_i(p, q, 12);
+                v = like + unlike;
+            } else if (p > 0) {
+                v = (x1 * x2) * H_ij(p, -q, 12);
+            } else {
+                const double like = (x2 * x2) * H_simple(-p, -q, 2);
+                const double unlike = (x1 * x2) * H_i(-p, -q, 21);
+                v = like + unlike;
+            }
+            A_matrix[p + N][q + N] = v;
+            A_matrix[q + N][p + N] = A_matrix[p + N][q + N];
+        }
+    }
+    // delta_0 = 3/(2n) sqrt(2 k_B T / m0)
+    delta_vector[N] =
+        (3.0 / (number_density + number_density)) * std::sqrt((two_k_B * T) / total_mass);
+}
+
+namespace {
+
+void require(bool condition, const std::string& message) {
+    if (!condition) {
+        throw std::invalid_argument(message);
+    }
+}
+
+void check_order(int N) {
+    if (N < 0 || N >= (1 << 30)) {
+        throw std::length_error("cannot create std::vector larger than max_size()");
+    }
+    require(N <= ReferenceModel::max_order,
+            "N = " + std::to_string(N) + " exceeds the largest order the model accepts (" +
+                std::to_string(ReferenceModel::max_order) +
+                "): higher orders overflow the factor lists of the bracket integrals");
+}
+
+// Every input must describe (at least) two components.
+void check_components(const std::vector<double>& masses,
+                      const std::vector<std::vector<double>>& diameters,
+                      const std::vector<double>& mole_fractions) {
+    const std::size_t rows = diameters.size();
+    require(rows >= 2,
+            "diameters must have at least 2 rows, one per component; got " + std::to_string(rows));
+    require(diameters[0].size() >= 2, "diameters row 0 must have at least 2 entries; got " +
+                                          std::to_string(diameters[0].size()));
+    for (std::size_t i = 1; i < rows; ++i) {
+        require(diameters[i].size() >= i + 1,
+                "diameters row " + std::to_string(i) + " must have at least " +
+                    std::to_string(i + 1) + " entries; got " + std::to_string(diameters[i].size()));
+    }
+    require(masses.size() >= rows, "masses must have one entry per row of diameters (" +
+                                       std::to_string(rows) + "); got " +
+                                       std::to_string(masses.size()));
+    require(mole_fractions.size() >= 2, "mole_fractions must have at least 2 entries; got " +
+                                            std::to_string(mole_fractions.size()));
+}
+
+} // namespace
+
+ReferenceModel::ReferenceModel(std::vector<double> masses_,
+                               std::vector<std::vector<double>> diameters_,
+                               std::vector<double> mole_fractions_, double T_, double p, int N)
+    : masses(std::move(masses_)), diameters(std::move(diameters_)),
+      mole_fractions(std::move(mole_fractions_)), order(N), T(T_) {
+    check_order(N);
+    check_components(masses, diameters, mole_fractions);
+    require(T != 0.0, "T must not be zero");
+
+    // The component count comes from the rows of the diameter matrix.
+    total_mass = 0.0;
+    for (std::size_t i = 0; i < diameters.size(); ++i) {
+        pure_diameters.push_back(diameters[i][i]);
+        total_mass += masses[i];
+    }
+    require(total_mass != 0.0, "the masses must not sum to zero");
+
+    const std::size_t size = 2 * static_cast<std::size_t>(N) + 1;
+    A_matrix.assign(size, std::vector<double>(size, 0.0));
+    delta_vector.assign(size, 0.0);
+
+    number_density = p / (T * k_B);
+    x1 = mole_fractions[0];
+    x2 = mole_fractions[1];
+    sigma1 = pure_diameters[0];
+    sigma2 = pure_diameters[1];
+    sigma12 = diameters[0][1];
+    M1 = masses[0] / total_mass;
+    M2 = masses[1] / total_mass;
+
+    assemble();
+}
+
+} // namespace sorvellian::reference
