@@ -56,7 +56,8 @@ void build_term(Bracket kind, Index p, Index q, Index r, Index l, Index w, TermB
 std::vector<double> sum_over_w(Bracket kind, Index p, Index q, const std::vector<Order>& orders,
                                const std::vector<bool>& vanishes) {
     std::vector<double> sums(orders.size(), 0.0);
-    const auto batch = std::make_unique<TermBatch>();
+    // Default-initialised: the factor arrays need no zeroing.
+    const std::unique_ptr<TermBatch> batch(new TermBatch);
     std::size_t target[TermBatch::width];
     auto add_batch = [&] {
         double num[TermBatch::width], den[TermBatch::width];
@@ -141,34 +142,27 @@ void build_prime_term(Index p, Index q, Index r, Index i, Index k, Index w, Term
 std::vector<std::vector<PrimeTerm>> prime_terms(Index p, Index q, Index r_first, Index r_last,
                                                 Index k) {
     std::vector<std::vector<PrimeTerm>> terms;
-    const auto batch = std::make_unique<TermBatch>();
-    PrimeTerm* pending[TermBatch::width];
+    // Default-initialised: the factor arrays need no zeroing.
+    const std::unique_ptr<TermBatch> batch(new TermBatch);
+    std::size_t pending[TermBatch::width]; // positions in the list of the current r
     auto add_batch = [&] {
         double num[TermBatch::width], den[TermBatch::width];
         const int n = batch->size();
         batch->multiply(num, den);
         for (int t = 0; t < n; ++t) {
-            pending[t]->numerator = num[t];
-            pending[t]->denominator = den[t];
+            terms.back()[pending[t]].numerator = num[t];
+            terms.back()[pending[t]].denominator = den[t];
         }
     };
-    // Count first, so that the lists do not move while terms are pending.
     for (Index r = r_first; r <= r_last; ++r) {
-        const Index w_bound = std::min(std::min(p, q), p + q + 1 - r);
-        std::size_t count = 0;
-        for (Index i = k; i <= last_index(p, q, r); ++i) {
-            count += static_cast<std::size_t>(std::max<Index>(w_bound - i + 1, 0));
-        }
+        add_batch();
         terms.emplace_back();
-        terms.back().reserve(count);
-    }
-    for (Index r = r_first; r <= r_last; ++r) {
-        std::vector<PrimeTerm>& list = terms[static_cast<std::size_t>(r - r_first)];
+        std::vector<PrimeTerm>& list = terms.back();
         const Index w_bound = std::min(std::min(p, q), p + q + 1 - r);
         for (Index i = k; i <= last_index(p, q, r); ++i) {
             for (Index w = 0; w <= w_bound - i; ++w) {
+                pending[batch->size()] = list.size();
                 list.push_back(PrimeTerm{i, w, 0.0, 0.0});
-                pending[batch->size()] = &list.back();
                 build_prime_term(p, q, r, i, k, w, batch->next());
                 if (batch->commit()) {
                     add_batch();

@@ -74,8 +74,11 @@ double Sorvellian::collision_factor_like(int i) const {
 double Sorvellian::H_ij(int p_, int q_, int ij) {
     const Index p = p_, q = q_;
     const MassFractionExchange exchange(*this, ij);
-    const double sum =
-        std::min(p, q) < 0 ? 0.0 : collision_sum(p, q, 1, 1, collision_factor_12(), A_row(p, q));
+    double sum = 0.0;
+    if (std::min(p, q) >= 0) {
+        const Row B = A_row(p, q);
+        sum = collision_sum(p, q, 1, 1, collision_factor_12(), B);
+    }
     const double P = (std::pow(M2, static_cast<double>(p) + 0.5) * 8.0) *
                      std::pow(M1, static_cast<double>(q) + 0.5);
     return sum * P;
@@ -88,7 +91,8 @@ double Sorvellian::H_i(int p_, int q_, int ij) {
     if (std::min(p, q) < 0) {
         return 0.0 * 8.0;
     }
-    return collision_sum(p, q, 1, 1, collision_factor_12(), A_prime_row(M1, M2, p, q)) * 8.0;
+    const Row B = A_prime_row(M1, M2, p, q);
+    return collision_sum(p, q, 1, 1, collision_factor_12(), B) * 8.0;
 }
 
 // H_simple(p,q) = 8 sum_{l even, 2 <= l <= min(p,q)+1} sum_{r=l}^{p+q+2-l} A'''(p,q,r,l) Omega
@@ -97,8 +101,9 @@ double Sorvellian::H_simple(int p_, int q_, int i) const {
     if (std::min(p, q) < 1) {
         return 0.0 * 8.0;
     }
+    const Row B = A_trippleprime_row(p, q);
     const double S = (i == 1 || i == 2) ? collision_factor_like(i) : collision_factor_12();
-    return collision_sum(p, q, 2, 2, S, A_trippleprime_row(p, q)) * 8.0;
+    return collision_sum(p, q, 2, 2, S, B) * 8.0;
 }
 
 } // namespace sorvellian

@@ -32,11 +32,11 @@ public:
     }
     void insert(const Key& key, const Row& row) {
         const std::lock_guard<std::mutex> lock(mutex_);
-        if (size_ + row->size() > row_cache_capacity) {
+        if (size_ + row->size() > capacity_) {
             rows_.clear();
             size_ = 0;
         }
-        if (row->size() <= row_cache_capacity && rows_.emplace(key, row).second) {
+        if (row->size() <= capacity_ && rows_.emplace(key, row).second) {
             size_ += row->size();
         }
     }
@@ -44,11 +44,22 @@ public:
         const std::lock_guard<std::mutex> lock(mutex_);
         return size_;
     }
+    std::size_t capacity() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return capacity_;
+    }
+    void set_capacity(std::size_t values) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        rows_.clear();
+        size_ = 0;
+        capacity_ = values;
+    }
 
 private:
     std::mutex mutex_;
     std::map<Key, Row> rows_;
     std::size_t size_ = 0;
+    std::size_t capacity_ = default_row_cache_capacity;
 };
 
 RowCache& cache() {

@@ -10,58 +10,26 @@ namespace sorvellian {
 
 namespace {
 
-// The integers 0, 1, 2, ..., from which runs of consecutive factors are copied.
 struct Consecutive {
-    static constexpr int size = Product::capacity + 2 + FactorChain::block;
-    int value[size];
+    int value[Product::capacity + 2 + FactorChain::block];
     Consecutive() {
-        for (int k = 0; k < size; ++k) {
+        for (int k = 0; k < static_cast<int>(sizeof value / sizeof value[0]); ++k) {
             value[k] = k;
         }
     }
 };
 
-const Consecutive consecutive;
+const Consecutive consecutive_integers;
 
 } // namespace
+
+const int* const FactorChain::consecutive = consecutive_integers.value;
 
 void FactorChain::append(double factor) {
     if (float_count == float_capacity) {
         throw std::logic_error("a bracket-integral term has more floating factors than expected");
     }
     floats[float_count++] = factor;
-}
-
-void FactorChain::append_run(std::int64_t first, std::int64_t last) {
-    if (last - first >= Product::capacity - count) {
-        throw_list_full("integer");
-    }
-    const int n = static_cast<int>(last - first) + 1;
-    int* out = factors + count;
-    if (first >= 0 && last < Consecutive::size - block) {
-        const int* in = consecutive.value + first;
-        for (int k = 0; k < n; k += block) {
-            std::memcpy(out + k, in + k, sizeof(int) * block);
-        }
-    } else {
-        for (int k = 0; k < n; ++k) {
-            out[k] = static_cast<int>(first + k);
-        }
-    }
-    count += n;
-}
-
-void FactorChain::append_repeated(int factor, std::int64_t times) {
-    if (times > Product::capacity - count) {
-        throw_list_full("integer");
-    }
-    int pattern[block];
-    std::fill_n(pattern, block, factor);
-    int* out = factors + count;
-    for (int k = 0; k < times; k += block) {
-        std::memcpy(out + k, pattern, sizeof pattern);
-    }
-    count += static_cast<int>(times);
 }
 
 TermBatch::Term& TermBatch::next() {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "arithmetic/product.hpp"
 
@@ -26,8 +28,41 @@ struct FactorChain {
     }
     void append(double factor);
     // The factors first, first + 1, ..., last.
-    void append_run(std::int64_t first, std::int64_t last);
-    void append_repeated(int factor, std::int64_t times);
+    void append_run(std::int64_t first, std::int64_t last) {
+        if (last - first >= Product::capacity - count) {
+            throw_list_full("integer");
+        }
+        const int n = static_cast<int>(last - first) + 1;
+        int* out = factors + count;
+        if (first >= 0 && last < consecutive_size - block) {
+            const int* in = consecutive + first;
+            for (int k = 0; k < n; k += block) {
+                std::memcpy(out + k, in + k, sizeof(int) * block);
+            }
+        } else {
+            for (int k = 0; k < n; ++k) {
+                out[k] = static_cast<int>(first + k);
+            }
+        }
+        count += n;
+    }
+    void append_repeated(int factor, std::int64_t times) {
+        if (times > Product::capacity - count) {
+            throw_list_full("integer");
+        }
+        int pattern[block];
+        std::fill_n(pattern, block, factor);
+        int* out = factors + count;
+        for (int k = 0; k < times; k += block) {
+            std::memcpy(out + k, pattern, sizeof pattern);
+        }
+        count += static_cast<int>(times);
+    }
+
+private:
+    // The integers 0, 1, 2, ..., from which runs of consecutive factors are copied.
+    static constexpr int consecutive_size = Product::capacity + 2 + block;
+    static const int* const consecutive;
 };
 
 // Evaluates up to `width` terms at once. Each added term is cancelled by position as a Frac is;

@@ -1,0 +1,192 @@
+// The model's evaluation (batched factor lists, cached integral rows) against the literal
+// term-by-term evaluation with Product and Frac: every double must be the same, bit for bit,
+// NaN where the literal one is NaN, and bad arguments must fail alike.
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "model/integral_rows.hpp"
+#include "model/mixture_model.hpp"
+#include "tests/reference/reference_model.hpp"
+
+using sorvellian::Sorvellian;
+using sorvellian::reference::ReferenceModel;
+
+namespace {
+
+struct Mixture {
+    const char* name;
+    std::vector<double> masses;
+    std::vector<std::vector<double>> diameters;
+    std::vector<double> mole_fractions;
+    double T, p;
+};
+
+const std::vector<Mixture> mixtures = {
+    {"reference", {5.5, 10.1}, {{1.5, 2.0}, {2.0, 2.5}}, {0.3, 0.7}, 300.0, 1e5},
+    {"equal masses", {4.0, 4.0}, {{3.0, 3.2}, {3.2, 3.4}}, {0.5, 0.5}, 500.0, 2e5},
+    {"helium-xenon", {6.6e-27, 2.18e-25}, {{2.2e-10, 3.3e-10}, {3.3e-10, 4.4e-10}},
+     {1e-6, 1.0 - 1e-6}, 1000.0, 101325.0},
+    {"heavy first", {1000.0, 1.0}, {{1.0, 1.5}, {1.5, 2.0}}, {1.0 - 1e-9, 1e-9}, 250.0, 5e4},
+};
+
+bool same(double a, double b) {
+    return (std::isnan(a) && std::isnan(b)) || std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// The outcome of a call: its value, or the type and message of what it threw.
+struct Outcome {
+    double value = 0.0;
+    std::string error;
+};
+
+template <class F> Outcome outcome(F f) {
+    Outcome o;
+    try {
+        o.value = f();
+    } catch (const std::length_error& e) {
+        o.error = std::string("length_error: ") + e.what();
+    } catch (const std::overflow_error& e) {
+        o.error = std::string("overflow_error: ") + e.what();
+    }
+    return o;
+}
+
+void expect_same(const Outcome& fast, const Outcome& literal, const std::string& call) {
+    EXPECT_EQ(fast.error, literal.error) << call;
+    if (fast.error.empty()) {
+        EXPECT_TRUE(same(fast.value, literal.value))
+            << call << ": " << fast.value << " != " << literal.value;
+    }
+}
+
+Sorvellian fast_model(const Mixture& m, int N) {
+    return Sorvellian(m.masses, m.diameters, m.mole_fractions, m.T, m.p, N);
+}
+
+ReferenceModel literal_model(const Mixture& m, int N) {
+    return ReferenceModel(m.masses, m.diameters, m.mole_fractions, m.T, m.p, N);
+}
+
+} // namespace
+
+TEST(FastPath, LinearSystemsAreBitIdentical) {
+    for (const Mixture& m : mixtures) {
+        for (int N = 0; N <= 12; ++N) {
+            const Sorvellian fast = fast_model(m, N);
+            const ReferenceModel literal = literal_model(m, N);
+            for (int a = 0; a <= 2 * N; ++a) {
+                EXPECT_TRUE(same(fast.delta_vector[a], literal.delta_vector[a]));
+                for (int b = 0; b <= 2 * N; ++b) {
+                    ASSERT_TRUE(same(fast.A_matrix[a][b], literal.A_matrix[a][b]))
+                        << m.name << " N = " << N << " entry " << a << ", " << b;
+                }
+            }
+        }
+    }
+}
+
+// Arguments over the model's domain and the corners only Python reaches: l <= 0, negative
+// indices (negative powers become floating factors), empty ranges.
+TEST(FastPath, BracketIntegralsAreBitIdentical) {
+    for (const Mixture& m : {mixtures[0], mixtures[1], mixtures[3]}) {
+        const Sorvellian fast = fast_model(m, 0);
+        const ReferenceModel literal = literal_model(m, 0);
+        for (int p = -3; p <= 8; ++p) {
+            for (int q = -3; q <= 8; ++q) {
+                for (int r = -3; r <= 18; ++r) {
+                    for (int l = -3; l <= 7; ++l) {
+                        const std::string call = std::string(m.name) + " (" + std::to_string(p) +
+                                                 ", " + std::to_string(q) + ", " +
+                                                 std::to_string(r) + ", " + std::to_string(l) + ")";
+                        expect_same(outcome([&] { return fast.A(p, q, r, l); }),
+                                    outcome([&] { return literal.A(p, q, r, l); }), "A" + call);
+                        expect_same(outcome([&] { return fast.A_prime(p, q, r, l); }),
+                                    outcome([&] { return literal.A_prime(p, q, r, l); }),
+                                    "A_prime" + call);
+                        expect_same(outcome([&] { return fast.A_trippleprime(p, q, r, l); }),
+                                    outcome([&] { return literal.A_trippleprime(p, q, r, l); }),
+                                    "A_trippleprime" + call);
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(FastPath, OverflowRegionAndCapacityLimitsAgree) {
+    Sorvellian fast = fast_model(mixtures[0], 0);
+    ReferenceModel literal = literal_model(mixtures[0], 0);
+    const int big = 2147483647, small = -2147483647 - 1;
+    const std::vector<std::vector<int>> cases = {
+        {24, 24, 48, 1}, {27, 27, 27, 1}, {28, 28, 28, 1}, {24, 25, 47, 2}, {82, 82, 165, 1},
+        {82, 82, 164, 2}, {83, 83, 167, 1}, {84, 84, 169, 1}, {500, 0, 0, 1}, {big, big, 0, small},
+        {small, 5, 3, 1}, {3, 3, big, 1}, {2, 2, 2, small}, {big, 1, big, big}};
+    for (const auto& c : cases) {
+        const std::string call = "(" + std::to_string(c[0]) + ", " + std::to_string(c[1]) + ", " +
+                                 std::to_string(c[2]) + ", " + std::to_string(c[3]) + ")";
+        expect_same(outcome([&] { return fast.A(c[0], c[1], c[2], c[3]); }),
+                    outcome([&] { return literal.A(c[0], c[1], c[2], c[3]); }), "A" + call);
+        expect_same(outcome([&] { return fast.A_prime(c[0], c[1], c[2], c[3]); }),
+                    outcome([&] { return literal.A_prime(c[0], c[1], c[2], c[3]); }),
+                    "A_prime" + call);
+        expect_same(outcome([&] { return fast.A_trippleprime(c[0], c[1], c[2], c[3]); }),
+                    outcome([&] { return literal.A_trippleprime(c[0], c[1], c[2], c[3]); }),
+                    "A_trippleprime" + call);
+    }
+    // Collision sums whose terms overflow the double range, and sums too long for the lists.
+    for (const auto& pq : std::vector<std::vector<int>>{{24, 24}, {25, 24}, {-1, 2}, {200, 0}}) {
+        for (int ij : {12, 21}) {
+            expect_same(outcome([&] { return fast.H_ij(pq[0], pq[1], ij); }),
+                        outcome([&] { return literal.H_ij(pq[0], pq[1], ij); }), "H_ij");
+            expect_same(outcome([&] { return fast.H_i(pq[0], pq[1], ij); }),
+                        outcome([&] { return literal.H_i(pq[0], pq[1], ij); }), "H_i");
+        }
+        expect_same(outcome([&] { return fast.H_simple(pq[0], pq[1], 2); }),
+                    outcome([&] { return literal.H_simple(pq[0], pq[1], 2); }), "H_simple");
+    }
+}
+
+TEST(FastPath, CollisionSumsAreBitIdenticalForEveryOrientationAndSpecies) {
+    for (const Mixture& m : mixtures) {
+        Sorvellian fast = fast_model(m, 0);
+        ReferenceModel literal = literal_model(m, 0);
+        for (int p = -2; p <= 8; ++p) {
+            for (int q = -2; q <= 8; ++q) {
+                for (int ij : {12, 21, 1, 2, 0}) {
+                    EXPECT_TRUE(same(fast.H_ij(p, q, ij), literal.H_ij(p, q, ij)));
+                    EXPECT_TRUE(same(fast.H_i(p, q, ij), literal.H_i(p, q, ij)));
+                    EXPECT_TRUE(same(fast.H_simple(p, q, ij), literal.H_simple(p, q, ij)));
+                }
+            }
+        }
+    }
+}
+
+// The rows kept between models stay within their bound, and what the bound evicts is computed
+// again to the same bits.
+TEST(FastPath, RowStoreIsBoundedAndInvisible) {
+    const std::size_t saved = sorvellian::row_cache_capacity();
+    sorvellian::set_row_cache_capacity(500);
+    for (const Mixture& m : mixtures) {
+        for (int N : {6, 3, 6}) {
+            const Sorvellian fast = fast_model(m, N);
+            EXPECT_LE(sorvellian::row_cache_size(), 500u);
+            const ReferenceModel literal = literal_model(m, N);
+            for (int a = 0; a <= 2 * N; ++a) {
+                for (int b = 0; b <= 2 * N; ++b) {
+                    ASSERT_TRUE(same(fast.A_matrix[a][b], literal.A_matrix[a][b]));
+                }
+            }
+        }
+    }
+    sorvellian::set_row_cache_capacity(saved);
+    EXPECT_EQ(sorvellian::row_cache_size(), 0u);
+    const Sorvellian model = fast_model(mixtures[0], 8);
+    EXPECT_GT(sorvellian::row_cache_size(), 0u);
+    EXPECT_LE(sorvellian::row_cache_size(), sorvellian::default_row_cache_capacity);
+}
