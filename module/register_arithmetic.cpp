@@ -22,6 +22,13 @@ void register_arithmetic(py::module_& m) {
         .def("eval", &Product::eval);
 
     fac.def(py::init<int>()).def("eval", &Fac::eval);
+
+    // Re-insert the classes so that the module lists ipow before them, as registered.
+    for (const char* name : {"Product", "Fac"}) {
+        py::object cls = m.attr(name);
+        py::delattr(m, name);
+        m.attr(name) = cls;
+    }
 }
 
 } // namespace sorvellian
