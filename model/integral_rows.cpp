@@ -7,6 +7,7 @@
 #include <mutex>
 #include <tuple>
 
+#include "arithmetic/product.hpp"
 #include "model/bracket_sums.hpp"
 
 namespace sorvellian {
@@ -67,27 +68,27 @@ RowCache& cache() {
     return instance;
 }
 
-// Orders of the collision sum of (p, q) with l = first, first + 2, ... (step 2) or
-// l = first, first + 1, ... (step 1), each with r = l ... p + q + 2 - l.
-std::vector<Order> orders_of(Index p, Index q, Index first, Index step, Index l_end) {
+// Evaluates a row, l = first, first + step, ... <= min(p, q) + 1 and r = l ... p + q + 2 - l,
+// a few orders at a time, so that arguments whose terms cannot be built fail on their first
+// term rather than after the whole row has been laid out.
+template <class Sum> Row row_by_orders(Index p, Index q, Index first, Index step, Sum sum) {
+    constexpr std::size_t piece = 64;
+    auto row = std::make_shared<std::vector<double>>();
     std::vector<Order> orders;
-    for (Index l = first; l <= l_end; l += step) {
+    auto evaluate = [&] {
+        const std::vector<double> values = sum(p, q, orders);
+        row->insert(row->end(), values.begin(), values.end());
+        orders.clear();
+    };
+    for (Index l = first; l <= std::min(p, q) + 1; l += step) {
         for (Index r = l; r <= p + q + 2 - l; ++r) {
             orders.push_back({r, l});
+            if (orders.size() == piece) {
+                evaluate();
+            }
         }
     }
-    return orders;
-}
-
-// Evaluates a row in pieces of a few orders, so that arguments whose terms cannot be built fail
-// on their first term rather than after the whole row has been laid out.
-template <class Sum> Row row_by_l(Index p, Index q, Index first, Index step, Sum sum) {
-    auto row = std::make_shared<std::vector<double>>();
-    const Index last = std::min(p, q) + 1;
-    for (Index l = first; l <= last; l += step) {
-        const std::vector<double> values = sum(p, q, orders_of(p, q, l, step, l));
-        row->insert(row->end(), values.begin(), values.end());
-    }
+    evaluate();
     return row;
 }
 
@@ -103,12 +104,12 @@ template <class Compute> Row cached(const Key& key, Compute compute) {
 } // namespace
 
 Row A_row(Index p, Index q) {
-    return cached(Key{Kind::A, 0, 0, p, q}, [&] { return row_by_l(p, q, 1, 1, sum_A); });
+    return cached(Key{Kind::A, 0, 0, p, q}, [&] { return row_by_orders(p, q, 1, 1, sum_A); });
 }
 
 Row A_trippleprime_row(Index p, Index q) {
     return cached(Key{Kind::A_trippleprime, 0, 0, p, q},
-                  [&] { return row_by_l(p, q, 2, 2, sum_A_trippleprime); });
+                  [&] { return row_by_orders(p, q, 2, 2, sum_A_trippleprime); });
 }
 
 // A' row, l by l: the terms of k = l serve order l and then, as the terms of k = (l + 1) - 1,
@@ -116,7 +117,8 @@ Row A_trippleprime_row(Index p, Index q) {
 Row A_prime_row(double M1, double M2, Index p, Index q) {
     return cached(Key{Kind::A_prime, bits(M1), bits(M2), p, q}, [&] {
         auto row = std::make_shared<std::vector<double>>();
-        const MassFractionPowers masses(M1, M2, p + q + 1);
+        // Terms exist only while their factor lists fit, which bounds every exponent they need.
+        const MassFractionPowers masses(M1, M2, std::min<Index>(p + q + 1, Product::capacity));
         const Index last = std::min(p, q) + 1;
         // lower[r - first] holds the terms of k = l - 1 for r = first ... p + q + 2 - l.
         Index first = 1;
@@ -136,6 +138,14 @@ Row A_prime_row(double M1, double M2, Index p, Index q) {
 
 std::size_t row_cache_size() {
     return cache().size();
+}
+
+std::size_t row_cache_capacity() {
+    return cache().capacity();
+}
+
+void set_row_cache_capacity(std::size_t values) {
+    cache().set_capacity(values);
 }
 
 } // namespace sorvellian

@@ -29,8 +29,12 @@ struct Mixture {
 const std::vector<Mixture> mixtures = {
     {"reference", {5.5, 10.1}, {{1.5, 2.0}, {2.0, 2.5}}, {0.3, 0.7}, 300.0, 1e5},
     {"equal masses", {4.0, 4.0}, {{3.0, 3.2}, {3.2, 3.4}}, {0.5, 0.5}, 500.0, 2e5},
-    {"helium-xenon", {6.6e-27, 2.18e-25}, {{2.2e-10, 3.3e-10}, {3.3e-10, 4.4e-10}},
-     {1e-6, 1.0 - 1e-6}, 1000.0, 101325.0},
+    {"helium-xenon",
+     {6.6e-27, 2.18e-25},
+     {{2.2e-10, 3.3e-10}, {3.3e-10, 4.4e-10}},
+     {1e-6, 1.0 - 1e-6},
+     1000.0,
+     101325.0},
     {"heavy first", {1000.0, 1.0}, {{1.0, 1.5}, {1.5, 2.0}}, {1.0 - 1e-9, 1e-9}, 250.0, 5e4},
 };
 
@@ -123,9 +127,10 @@ TEST(FastPath, OverflowRegionAndCapacityLimitsAgree) {
     ReferenceModel literal = literal_model(mixtures[0], 0);
     const int big = 2147483647, small = -2147483647 - 1;
     const std::vector<std::vector<int>> cases = {
-        {24, 24, 48, 1}, {27, 27, 27, 1}, {28, 28, 28, 1}, {24, 25, 47, 2}, {82, 82, 165, 1},
-        {82, 82, 164, 2}, {83, 83, 167, 1}, {84, 84, 169, 1}, {500, 0, 0, 1}, {big, big, 0, small},
-        {small, 5, 3, 1}, {3, 3, big, 1}, {2, 2, 2, small}, {big, 1, big, big}};
+        {24, 24, 48, 1},  {27, 27, 27, 1},      {28, 28, 28, 1},  {24, 25, 47, 2},
+        {82, 82, 165, 1}, {82, 82, 164, 2},     {83, 83, 167, 1}, {84, 84, 169, 1},
+        {500, 0, 0, 1},   {big, big, 0, small}, {small, 5, 3, 1}, {3, 3, big, 1},
+        {2, 2, 2, small}, {big, 1, big, big}};
     for (const auto& c : cases) {
         const std::string call = "(" + std::to_string(c[0]) + ", " + std::to_string(c[1]) + ", " +
                                  std::to_string(c[2]) + ", " + std::to_string(c[3]) + ")";
