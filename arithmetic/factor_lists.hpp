@@ -24,14 +24,14 @@ template <class Factors> void append_factorial(Factors& out, std::int64_t n) {
 //   base = -1, power > 0  -> integer factor +1 or -1
 //   otherwise             -> `power` integer factors equal to base
 template <class Factors> void append_power(Factors& out, int base, std::int64_t power) {
-    if (power == 0) {
+    if (power > 0 && base != -1) {
+        out.append_repeated(base, power);
+    } else if (power == 0) {
         out.append(1);
     } else if (power < 0) {
         out.append(std::pow(static_cast<double>(base), static_cast<double>(power)));
-    } else if (base == -1) {
-        out.append(power % 2 == 0 ? 1 : -1);
     } else {
-        out.append_repeated(base, power);
+        out.append(power % 2 == 0 ? 1 : -1);
     }
 }
 

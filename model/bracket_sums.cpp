@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "arithmetic/factor_lists.hpp"
+#include "arithmetic/product.hpp"
 #include "model/term_batch.hpp"
 
 namespace sorvellian {
@@ -159,6 +160,12 @@ std::vector<std::vector<PrimeTerm>> prime_terms(Index p, Index q, Index r_first,
         terms.emplace_back();
         std::vector<PrimeTerm>& list = terms.back();
         const Index w_bound = std::min(std::min(p, q), p + q + 1 - r);
+        // Terms whose lists fit are few; larger index ranges fail on their first term.
+        const Index i_count = std::max<Index>(last_index(p, q, r) - k + 1, 0);
+        const Index w_count = std::max<Index>(w_bound - k + 1, 0);
+        if (i_count <= Product::capacity && w_count <= Product::capacity) {
+            list.reserve(static_cast<std::size_t>(i_count * w_count));
+        }
         for (Index i = k; i <= last_index(p, q, r); ++i) {
             for (Index w = 0; w <= w_bound - i; ++w) {
                 pending[batch->size()] = list.size();
