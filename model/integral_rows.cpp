@@ -112,28 +112,57 @@ Row A_trippleprime_row(Index p, Index q) {
                   [&] { return row_by_orders(p, q, 2, 2, sum_A_trippleprime); });
 }
 
-// A' row, l by l: the terms of k = l serve order l and then, as the terms of k = (l + 1) - 1,
-// order l + 1.
-Row A_prime_row(double M1, double M2, Index p, Index q) {
-    return cached(Key{Kind::A_prime, bits(M1), bits(M2), p, q}, [&] {
-        auto row = std::make_shared<std::vector<double>>();
-        // Terms exist only while their factor lists fit, which bounds every exponent they need.
-        const MassFractionPowers masses(M1, M2, std::min<Index>(p + q + 1, Product::capacity));
-        const Index last = std::min(p, q) + 1;
-        // lower[r - first] holds the terms of k = l - 1 for r = first ... p + q + 2 - l.
-        Index first = 1;
-        std::vector<std::vector<PrimeTerm>> lower = prime_terms(p, q, 1, p + q + 1, 0);
-        for (Index l = 1; l <= last; ++l) {
-            std::vector<std::vector<PrimeTerm>> upper = prime_terms(p, q, l, p + q + 2 - l, l);
-            for (Index r = l; r <= p + q + 2 - l; ++r) {
-                row->push_back(sum_A_prime(p, q, r, l, lower[static_cast<std::size_t>(r - first)],
-                                           upper[static_cast<std::size_t>(r - l)], masses));
+namespace {
+
+// A' rows, l by l: the terms of k = l serve order l and then, as the terms of k = (l + 1) - 1,
+// order l + 1. The terms do not depend on the mass fractions, so rows for several pairs of
+// them are accumulated together.
+std::vector<std::shared_ptr<std::vector<double>>>
+A_prime_rows(const std::vector<MassFractionPowers>& masses, Index p, Index q) {
+    std::vector<std::shared_ptr<std::vector<double>>> rows;
+    for (std::size_t m = 0; m < masses.size(); ++m) {
+        rows.push_back(std::make_shared<std::vector<double>>());
+    }
+    // lower[r - first] holds the terms of k = l - 1 for r = first ... p + q + 2 - l.
+    Index first = 1;
+    std::vector<std::vector<PrimeTerm>> lower = prime_terms(p, q, 1, p + q + 1, 0);
+    for (Index l = 1; l <= std::min(p, q) + 1; ++l) {
+        std::vector<std::vector<PrimeTerm>> upper = prime_terms(p, q, l, p + q + 2 - l, l);
+        for (Index r = l; r <= p + q + 2 - l; ++r) {
+            for (std::size_t m = 0; m < masses.size(); ++m) {
+                rows[m]->push_back(sum_A_prime(p, q, r, l,
+                                               lower[static_cast<std::size_t>(r - first)],
+                                               upper[static_cast<std::size_t>(r - l)], masses[m]));
             }
-            lower = std::move(upper);
-            first = l;
         }
+        lower = std::move(upper);
+        first = l;
+    }
+    return rows;
+}
+
+} // namespace
+
+// On the diagonal p = q the model needs the row for both orders of the mass fractions (the
+// orientations 12 and 21 of the same sum), so both are made at once.
+Row A_prime_row(double M1, double M2, Index p, Index q) {
+    const Key key{Kind::A_prime, bits(M1), bits(M2), p, q};
+    if (Row row = cache().find(key)) {
         return row;
-    });
+    }
+    // Terms exist only while their factor lists fit, which bounds every exponent they need.
+    const Index tabled = std::min<Index>(p + q + 1, Product::capacity);
+    std::vector<MassFractionPowers> masses{MassFractionPowers(M1, M2, tabled)};
+    const bool exchanged_too = p == q && bits(M1) != bits(M2);
+    if (exchanged_too) {
+        masses.emplace_back(M2, M1, tabled);
+    }
+    const auto rows = A_prime_rows(masses, p, q);
+    if (exchanged_too) {
+        cache().insert(Key{Kind::A_prime, bits(M2), bits(M1), p, q}, rows[1]);
+    }
+    cache().insert(key, rows[0]);
+    return rows[0];
 }
 
 std::size_t row_cache_size() {
