@@ -1,45 +1,42 @@
-"""Times the construction (assembly of matrix and right-hand side) of the reference model.
+"""Times the construction (assembly of matrix and right-hand side) of the reference mixture
+from Python, at N = 5, 10, 15: the first construction in a fresh interpreter, and a repeated
+construction in the same interpreter, which finds the bracket integrals already evaluated.
 
 Run with: .venv/bin/python bench/construction.py
-Each order is built once untimed to warm up, then `runs` times; the table gives the median,
-the fastest and the slowest run. Larger orders get fewer runs because each one is slow.
+Medians over several runs (fresh processes for the first construction).
 """
 
 import statistics
-import time
+import subprocess
+import sys
 
-import Sorvellian
+PROBE = """
+import time, Sorvellian
+def build():
+    start = time.perf_counter()
+    Sorvellian.cpp_Sorvellian([5.5, 10.1], [[1.5, 2.0], [2.0, 2.5]], [0.3, 0.7], 300.0, 1e5, {N})
+    return time.perf_counter() - start
+first = build()
+again = min(build() for _ in range(5))
+print(first, again)
+"""
 
-MASSES = [5.5, 10.1]
-DIAMETERS = [[1.5, 2.0], [2.0, 2.5]]
-MOLE_FRACTIONS = [0.3, 0.7]
-T = 300.0
-P = 1e5
 
-# (order N, number of timed runs)
-CASES = [(5, 21), (10, 11), (15, 5)]
-
-
-def time_construction(N, runs):
-    Sorvellian.cpp_Sorvellian(MASSES, DIAMETERS, MOLE_FRACTIONS, T, P, N)
-    times = []
+def timings(N, runs):
+    firsts, agains = [], []
     for _ in range(runs):
-        start = time.perf_counter()
-        Sorvellian.cpp_Sorvellian(MASSES, DIAMETERS, MOLE_FRACTIONS, T, P, N)
-        times.append(time.perf_counter() - start)
-    return times
+        out = subprocess.run([sys.executable, "-c", PROBE.format(N=N)], check=True,
+                             capture_output=True, text=True).stdout.split()
+        firsts.append(float(out[0]))
+        agains.append(float(out[1]))
+    return statistics.median(firsts), statistics.median(agains)
 
 
 def main():
-    print("Construction of cpp_Sorvellian(%s, %s, %s, %g, %g, N)"
-          % (MASSES, DIAMETERS, MOLE_FRACTIONS, T, P))
-    print("%3s  %9s  %4s  %12s  %12s  %12s" % ("N", "matrix", "runs", "median [s]",
-                                               "min [s]", "max [s]"))
-    for N, runs in CASES:
-        times = time_construction(N, runs)
-        size = "%dx%d" % (2 * N + 1, 2 * N + 1)
-        print("%3d  %9s  %4d  %12.6f  %12.6f  %12.6f"
-              % (N, size, runs, statistics.median(times), min(times), max(times)))
+    print(f"{'N':>3} {'matrix':>8} {'runs':>5} {'first [s]':>12} {'again [s]':>12}")
+    for N, runs in ((5, 9), (10, 7), (15, 5)):
+        first, again = timings(N, runs)
+        print(f"{N:>3} {f'{2 * N + 1}x{2 * N + 1}':>8} {runs:>5} {first:12.6f} {again:12.6f}")
 
 
 if __name__ == "__main__":
