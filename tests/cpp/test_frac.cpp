@@ -11,54 +11,15 @@
 #include "arithmetic/frac.hpp"
 #include "arithmetic/ipow.hpp"
 #include "arithmetic/product.hpp"
+#include "tests/cpp/product_lists.hpp"
 
 using sorvellian::Fac;
 using sorvellian::Frac;
 using sorvellian::ipow;
 using sorvellian::Product;
+using namespace sorvellian::testing;
 
 namespace {
-
-std::vector<int> ints(const Product& p) {
-    return std::vector<int>(p.int_factors, p.int_factors + p.int_count);
-}
-
-std::vector<double> doubles(const Product& p) {
-    return std::vector<double>(p.double_factors, p.double_factors + p.double_count);
-}
-
-// Builds a product by writing the fields directly, so that only the operation under test
-// touches the lists.
-Product make(const std::vector<int>& i, const std::vector<double>& d = {}) {
-    Product p;
-    for (int v : i) {
-        p.int_factors[p.int_count++] = v;
-    }
-    for (double v : d) {
-        p.double_factors[p.double_count++] = v;
-    }
-    return p;
-}
-
-std::vector<int> concat(std::vector<int> a, const std::vector<int>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-std::vector<int> range(int first, int last) {
-    std::vector<int> r;
-    for (int k = first; k <= last; ++k) {
-        r.push_back(k);
-    }
-    return r;
-}
-
-void expect_lists(const Product& p, const std::vector<int>& i, const std::vector<double>& d) {
-    EXPECT_EQ(p.int_count, static_cast<int>(i.size()));
-    EXPECT_EQ(p.double_count, static_cast<int>(d.size()));
-    EXPECT_EQ(ints(p), i);
-    EXPECT_EQ(doubles(p), d);
-}
 
 bool same_bits(double a, double b) {
     return std::memcmp(&a, &b, sizeof(double)) == 0;

@@ -31,13 +31,7 @@ public:
     std::vector<std::vector<double>> A_matrix;
     std::vector<double> delta_vector;
 
-    // Largest order whose bracket integrals keep every factor list within Product::capacity.
-    // The longest list is the numerator of A_prime(N, N, 2N + 1, 1) at i = w = 0, with
-    // 12 N + 8 integer factors; so N = 82.
-    static constexpr int max_order = (Product::capacity - 8) / 12;
-
-    // Throws std::length_error for N < 0 or N >= 2^30, std::invalid_argument for inputs that do
-    // not describe two components, a zero total mass or a zero temperature, or N > max_order.
+    // Takes valid inputs only (two components, 0 <= N <= 82); nothing is checked.
     ReferenceModel(std::vector<double> masses, std::vector<std::vector<double>> diameters,
                    std::vector<double> mole_fractions, double T, double p, int N);
 
