@@ -23,6 +23,7 @@ pytestmark = pytest.mark.skipif(
 
 def memcheck(script, tmp_path):
     """The errors of a memcheck run of `script`, as (kind, objects of the stack, text)."""
+    assert VALGRIND is not None, "valgrind is not installed; scripts/setup installs it as root"
     xml_file = tmp_path / "memcheck.xml"
     env = dict(os.environ, PYTHONMALLOC="malloc")  # one allocator that valgrind can follow
     run = subprocess.run(
