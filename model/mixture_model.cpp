@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "model/assembly.hpp"
 #include "model/constants.hpp"
 
 namespace sorvellian {
@@ -48,6 +49,10 @@ void check_components(const std::vector<double>& masses,
 }
 
 } // namespace
+
+void Sorvellian::assemble() {
+    assemble_linear_system(*this);
+}
 
 Sorvellian::Sorvellian(std::vector<double> masses_, std::vector<std::vector<double>> diameters_,
                        std::vector<double> mole_fractions_, double T_, double p, int N)

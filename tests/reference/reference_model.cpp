@@ -9,6 +9,7 @@
 
 #include "arithmetic/frac.hpp"
 #include "arithmetic/ipow.hpp"
+#include "model/assembly.hpp"
 #include "model/constants.hpp"
 
 namespace sorvellian::reference {
@@ -214,40 +215,8 @@ double ReferenceModel::H_simple(int p_, int q_, int i) const {
     return sum * 8.0;
 }
 
-// The linear system of the order-N expansion. Rows and columns are labelled by offsets p, q in
-// -N ... N (stored at p + N, q + N); positive offsets belong to component 1, negative ones to
-// component 2. The collision sums always receive |p|, |q| and the component as species or
-// orientation.
-
 void ReferenceModel::assemble() {
-    const int N = order;
-    for (int p = -N; p <= N; ++p) {
-        for (int q = -N; q <= p; ++q) {
-            double v;
-            if (p == 0 && q == 0) {
-                v = H_i(0, 0, 12) * ((M1 * x1) * x2);
-            } else if (p == 0) {
-                v = (-std::pow(M2, 0.5) * x1 * x2) * H_i(0, -q, 21);
-            } else if (p > 0 && q == 0) {
-                v = (std::pow(M1, 0.5) * x1 * x2) * H_i(p, 0, 12);
-            } else if (p > 0 && q > 0) {
-                const double like = (x1 * x1) * H_simple(p, q, 1);
-                const double unlike = (x1 * x2) * H_i(p, q, 12);
-                v = like + unlike;
-            } else if (p > 0) {
-                v = (x1 * x2) * H_ij(p, -q, 12);
-            } else {
-                const double like = (x2 * x2) * H_simple(-p, -q, 2);
-                const double unlike = (x1 * x2) * H_i(-p, -q, 21);
-                v = like + unlike;
-            }
-            A_matrix[p + N][q + N] = v;
-            A_matrix[q + N][p + N] = A_matrix[p + N][q + N];
-        }
-    }
-    // delta_0 = 3/(2n) sqrt(2 k_B T / m0)
-    delta_vector[N] =
-        (3.0 / (number_density + number_density)) * std::sqrt((two_k_B * T) / total_mass);
+    assemble_linear_system(*this);
 }
 
 ReferenceModel::ReferenceModel(std::vector<double> masses_,
