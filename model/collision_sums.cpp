@@ -4,9 +4,9 @@
 #include <cmath>
 #include <vector>
 
-#include "model/constants.hpp"
 #include "model/integral_rows.hpp"
 #include "model/mixture_model.hpp"
+#include "model/pair_factors.hpp"
 
 namespace sorvellian {
 
@@ -36,48 +36,16 @@ double collision_sum(Index p, Index q, Index first, Index step, double S, const 
     return sum;
 }
 
-// Exchanges M1 and M2 for orientation 21 while in scope, and back on every way out.
-class MassFractionExchange {
-public:
-    MassFractionExchange(Sorvellian& model, int orientation)
-        : model_(model), active_(orientation == 21) {
-        swap();
-    }
-    ~MassFractionExchange() { swap(); }
-    MassFractionExchange(const MassFractionExchange&) = delete;
-    MassFractionExchange& operator=(const MassFractionExchange&) = delete;
-
-private:
-    void swap() {
-        if (active_) {
-            std::swap(model_.M1, model_.M2);
-        }
-    }
-    Sorvellian& model_;
-    bool active_;
-};
-
 } // namespace
-
-// S12 = sigma12^2/2 sqrt(2 pi k_B T / mu12), mu12 = m0 M1 M2.
-double Sorvellian::collision_factor_12() const {
-    return (0.5 * (sigma12 * sigma12)) * std::sqrt((two_pi_k_B * T) / ((total_mass * M1) * M2));
-}
-
-// S_i = sigma_i^2 sqrt(pi k_B T / m_i).
-double Sorvellian::collision_factor_like(int i) const {
-    const double sigma = pure_diameters[i - 1];
-    return (sigma * sigma) * std::sqrt((pi_k_B * T) / masses[i - 1]);
-}
 
 // H_ij(p,q) = 8 M2^(p+1/2) M1^(q+1/2) sum_{l=1}^{min(p,q)+1} sum_{r=l}^{p+q+2-l} A(p,q,r,l) Omega12
 double Sorvellian::H_ij(int p_, int q_, int ij) {
     const Index p = p_, q = q_;
-    const MassFractionExchange exchange(*this, ij);
+    const MassFractionExchange<Sorvellian> exchange(*this, ij);
     double sum = 0.0;
     if (std::min(p, q) >= 0) {
         const Row B = A_row(p, q);
-        sum = collision_sum(p, q, 1, 1, collision_factor_12(), B);
+        sum = collision_sum(p, q, 1, 1, collision_factor_12(*this), B);
     }
     const double P = (std::pow(M2, static_cast<double>(p) + 0.5) * 8.0) *
                      std::pow(M1, static_cast<double>(q) + 0.5);
@@ -87,12 +55,12 @@ double Sorvellian::H_ij(int p_, int q_, int ij) {
 // H_i(p,q) = 8 sum_{l=1}^{min(p,q)+1} sum_{r=l}^{p+q+2-l} A'(p,q,r,l) Omega12
 double Sorvellian::H_i(int p_, int q_, int ij) {
     const Index p = p_, q = q_;
-    const MassFractionExchange exchange(*this, ij);
+    const MassFractionExchange<Sorvellian> exchange(*this, ij);
     if (std::min(p, q) < 0) {
         return 0.0 * 8.0;
     }
     const Row B = A_prime_row(M1, M2, p, q);
-    return collision_sum(p, q, 1, 1, collision_factor_12(), B) * 8.0;
+    return collision_sum(p, q, 1, 1, collision_factor_12(*this), B) * 8.0;
 }
 
 // H_simple(p,q) = 8 sum_{l even, 2 <= l <= min(p,q)+1} sum_{r=l}^{p+q+2-l} A'''(p,q,r,l) Omega
@@ -102,7 +70,8 @@ double Sorvellian::H_simple(int p_, int q_, int i) const {
         return 0.0 * 8.0;
     }
     const Row B = A_trippleprime_row(p, q);
-    const double S = (i == 1 || i == 2) ? collision_factor_like(i) : collision_factor_12();
+    const double S =
+        (i == 1 || i == 2) ? collision_factor_like(*this, i) : collision_factor_12(*this);
     return collision_sum(p, q, 2, 2, S, B) * 8.0;
 }
 

@@ -53,8 +53,6 @@ public:
 
 private:
     void assemble();
-    double collision_factor_12() const;
-    double collision_factor_like(int i) const;
 };
 
 } // namespace sorvellian::reference
