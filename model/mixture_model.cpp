@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "model/assembly.hpp"
-#include "model/constants.hpp"
+#include "model/construction_steps.hpp"
 
 namespace sorvellian {
 
@@ -62,27 +62,9 @@ Sorvellian::Sorvellian(std::vector<double> masses_, std::vector<std::vector<doub
     check_components(masses, diameters, mole_fractions);
     require(T != 0.0, "T must not be zero");
 
-    // The component count comes from the rows of the diameter matrix.
-    total_mass = 0.0;
-    for (std::size_t i = 0; i < diameters.size(); ++i) {
-        pure_diameters.push_back(diameters[i][i]);
-        total_mass += masses[i];
-    }
+    sum_components(*this);
     require(total_mass != 0.0, "the masses must not sum to zero");
-
-    const std::size_t size = 2 * static_cast<std::size_t>(N) + 1;
-    A_matrix.assign(size, std::vector<double>(size, 0.0));
-    delta_vector.assign(size, 0.0);
-
-    number_density = p / (T * k_B);
-    x1 = mole_fractions[0];
-    x2 = mole_fractions[1];
-    sigma1 = pure_diameters[0];
-    sigma2 = pure_diameters[1];
-    sigma12 = diameters[0][1];
-    M1 = masses[0] / total_mass;
-    M2 = masses[1] / total_mass;
-
+    derive_state(*this, p);
     assemble();
 }
 
