@@ -9,9 +9,9 @@ double Sorvellian::A(int p, int q, int r, int l) const {
 
 double Sorvellian::A_prime(int p, int q, int r, int l) const {
     const Index k = l;
-    const auto lower = prime_terms(p, q, r, r, k - 1);
-    const auto upper = prime_terms(p, q, r, r, k);
-    return sum_A_prime(p, q, r, l, lower[0], upper[0], MassFractionPowers(M1, M2, -1));
+    auto terms = prime_terms(p, q, r, k - 1, k);
+    terms.resize(2);
+    return sum_A_prime(p, q, r, l, terms[0], terms[1], MassFractionPowers(M1, M2, -1));
 }
 
 double Sorvellian::A_trippleprime(int p, int q, int r, int l) const {

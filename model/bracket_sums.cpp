@@ -57,8 +57,7 @@ void build_term(Bracket kind, Index p, Index q, Index r, Index l, Index w, TermB
 std::vector<double> sum_over_w(Bracket kind, Index p, Index q, const std::vector<Order>& orders,
                                const std::vector<bool>& vanishes) {
     std::vector<double> sums(orders.size(), 0.0);
-    // Default-initialised: the factor arrays need no zeroing.
-    const std::unique_ptr<TermBatch> batch(new TermBatch);
+    TermBatch* const batch = &TermBatch::for_this_thread();
     std::size_t target[TermBatch::width];
     auto add_batch = [&] {
         double num[TermBatch::width], den[TermBatch::width];
@@ -109,10 +108,11 @@ namespace {
 
 // Term (i, k, w) of A'(p, q, r, l), built without its mass-fraction factors (numerator first):
 //   8^i (p+q-2i-w)! (-1)^(i+r) (r+1)! (2(p+q+2-i-w))! 2^(2r) [2^(2w-1)] 2
-//   / (p-i-w)! (q-i-w)! (r-i)! (p+q+1-i-r-w)! (2r+2)! (p+q+2-i-w)! 4^(p+q+1) k! (i-k)! w!
+//   / (p-i-w)! (q-i-w)! (r-i)! (p+q+1-i-r-w)! (2r+2)! (p+q+2-i-w)! 4^(p+q+1) | k! (i-k)! w!
 // The power 2^(2w-1) contributes its integer factors for w >= 1; at w = 0 it is the floating
-// factor 0.5, which stands between Gamma^w and M1^i and is applied with them.
-void build_prime_term(Index p, Index q, Index r, Index i, Index k, Index w, TermBatch::Term& t) {
+// factor 0.5, which stands between Gamma^w and M1^i and is applied with them. All but the last
+// three factorials are the same for every k, so they are built once for the terms of all k.
+void build_prime_family(Index p, Index q, Index r, Index i, Index w, TermBatch::Term& t) {
     FactorChain& n = t.numerator;
     append_power(n, 8, i);
     append_factorial(n, p + q - 2 * i - w);
@@ -133,6 +133,9 @@ void build_prime_term(Index p, Index q, Index r, Index i, Index k, Index w, Term
     append_factorial(d, 2 * r + 2);
     append_factorial(d, p + q + 2 - i - w);
     append_power(d, 4, p + q + 1);
+}
+
+void append_prime_tail(Index i, Index k, Index w, FactorChain& d) {
     append_factorial(d, k);
     append_factorial(d, i - k);
     append_factorial(d, w);
@@ -140,37 +143,43 @@ void build_prime_term(Index p, Index q, Index r, Index i, Index k, Index w, Term
 
 } // namespace
 
-std::vector<std::vector<PrimeTerm>> prime_terms(Index p, Index q, Index r_first, Index r_last,
-                                                Index k) {
-    std::vector<std::vector<PrimeTerm>> terms;
-    // Default-initialised: the factor arrays need no zeroing.
-    const std::unique_ptr<TermBatch> batch(new TermBatch);
-    std::size_t pending[TermBatch::width]; // positions in the list of the current r
+std::vector<std::vector<PrimeTerm>> prime_terms(Index p, Index q, Index r, Index k_first,
+                                                Index k_last) {
+    std::vector<std::vector<PrimeTerm>> terms; // terms[k - k_first], grown as k is reached
+    TermBatch* const batch = &TermBatch::for_this_thread();
+    TermBatch::Term* const family = &batch->family();
+    struct Slot {
+        std::size_t list;
+        std::size_t position;
+    } pending[TermBatch::width];
     auto add_batch = [&] {
         double num[TermBatch::width], den[TermBatch::width];
         const int n = batch->size();
         batch->multiply(num, den);
         for (int t = 0; t < n; ++t) {
-            terms.back()[pending[t]].numerator = num[t];
-            terms.back()[pending[t]].denominator = den[t];
+            PrimeTerm& term = terms[pending[t].list][pending[t].position];
+            term.numerator = num[t];
+            term.denominator = den[t];
         }
     };
-    for (Index r = r_first; r <= r_last; ++r) {
-        add_batch();
-        terms.emplace_back();
-        std::vector<PrimeTerm>& list = terms.back();
-        const Index w_bound = std::min(std::min(p, q), p + q + 1 - r);
-        // Terms whose lists fit are few; larger index ranges fail on their first term.
-        const Index i_count = std::max<Index>(last_index(p, q, r) - k + 1, 0);
-        const Index w_count = std::max<Index>(w_bound - k + 1, 0);
-        if (i_count <= Product::capacity && w_count <= Product::capacity) {
-            list.reserve(static_cast<std::size_t>(i_count * w_count));
-        }
-        for (Index i = k; i <= last_index(p, q, r); ++i) {
-            for (Index w = 0; w <= w_bound - i; ++w) {
-                pending[batch->size()] = list.size();
-                list.push_back(PrimeTerm{i, w, 0.0, 0.0});
-                build_prime_term(p, q, r, i, k, w, batch->next());
+    const Index w_bound = std::min(std::min(p, q), p + q + 1 - r);
+    for (Index i = k_first; i <= last_index(p, q, r); ++i) {
+        const Index k_end = std::min(k_last, i);
+        for (Index w = 0; w <= w_bound - i; ++w) {
+            family->numerator.clear();
+            family->denominator.clear();
+            build_prime_family(p, q, r, i, w, *family);
+            for (Index k = k_first; k <= k_end; ++k) {
+                const std::size_t list = static_cast<std::size_t>(k - k_first);
+                if (terms.size() <= list) {
+                    terms.emplace_back();
+                }
+                pending[batch->size()] = {list, terms[list].size()};
+                terms[list].push_back(PrimeTerm{i, w, 0.0, 0.0});
+                TermBatch::Term& term = batch->next();
+                term.numerator.assign(family->numerator);
+                term.denominator.assign(family->denominator);
+                append_prime_tail(i, k, w, term.denominator);
                 if (batch->commit()) {
                     add_batch();
                 }

@@ -28,10 +28,11 @@ struct PrimeTerm {
     double denominator; // all factors
 };
 
-// The terms of A'(p, q, r, .) with index k, for i = k ... g and w = 0 ... min(p, q,
-// p + q + 1 - r) - i, in that order; one list for each r = r_first ... r_last.
-std::vector<std::vector<PrimeTerm>> prime_terms(Index p, Index q, Index r_first, Index r_last,
-                                                Index k);
+// The terms of A'(p, q, r, .) with index k = k_first ... k_last: list k - k_first holds those of
+// k, i = k ... g and w = 0 ... min(p, q, p + q + 1 - r) - i, in that order. Lists past the
+// last k that has a term are left out.
+std::vector<std::vector<PrimeTerm>> prime_terms(Index p, Index q, Index r, Index k_first,
+                                                Index k_last);
 
 // The floating powers that A_prime needs of one pair of mass fractions. Exponents 0 ... `tabled`
 // are looked up in tables made once; others go to pow directly (the same double either way).

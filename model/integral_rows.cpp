@@ -114,29 +114,34 @@ Row A_trippleprime_row(Index p, Index q) {
 
 namespace {
 
-// A' rows, l by l: the terms of k = l serve order l and then, as the terms of k = (l + 1) - 1,
-// order l + 1. The terms do not depend on the mass fractions, so rows for several pairs of
-// them are accumulated together.
+// A' rows. The terms of index k serve the orders l = k and l = k + 1; for each r they are made
+// for every k that the row's orders need, k = 0 ... min(min(p, q) + 1, r, p + q + 2 - r). The
+// terms do not depend on the mass fractions, so rows for several pairs of them are accumulated
+// together.
 std::vector<std::shared_ptr<std::vector<double>>>
 A_prime_rows(const std::vector<MassFractionPowers>& masses, Index p, Index q) {
     std::vector<std::shared_ptr<std::vector<double>>> rows;
     for (std::size_t m = 0; m < masses.size(); ++m) {
         rows.push_back(std::make_shared<std::vector<double>>());
     }
-    // lower[r - first] holds the terms of k = l - 1 for r = first ... p + q + 2 - l.
-    Index first = 1;
-    std::vector<std::vector<PrimeTerm>> lower = prime_terms(p, q, 1, p + q + 1, 0);
-    for (Index l = 1; l <= std::min(p, q) + 1; ++l) {
-        std::vector<std::vector<PrimeTerm>> upper = prime_terms(p, q, l, p + q + 2 - l, l);
+    const Index c = std::min(p, q) + 1;
+    // terms[r - 1][k]: the terms of index k for this r (fewer lists where no term has that k)
+    std::vector<std::vector<std::vector<PrimeTerm>>> terms;
+    for (Index r = 1; r <= p + q + 1; ++r) {
+        terms.push_back(prime_terms(p, q, r, 0, std::min(std::min(c, r), p + q + 2 - r)));
+    }
+    const std::vector<PrimeTerm> none;
+    auto of = [&](Index r, Index k) -> const std::vector<PrimeTerm>& {
+        const auto& lists = terms[static_cast<std::size_t>(r - 1)];
+        return static_cast<std::size_t>(k) < lists.size() ? lists[static_cast<std::size_t>(k)]
+                                                          : none;
+    };
+    for (Index l = 1; l <= c; ++l) {
         for (Index r = l; r <= p + q + 2 - l; ++r) {
             for (std::size_t m = 0; m < masses.size(); ++m) {
-                rows[m]->push_back(sum_A_prime(p, q, r, l,
-                                               lower[static_cast<std::size_t>(r - first)],
-                                               upper[static_cast<std::size_t>(r - l)], masses[m]));
+                rows[m]->push_back(sum_A_prime(p, q, r, l, of(r, l - 1), of(r, l), masses[m]));
             }
         }
-        lower = std::move(upper);
-        first = l;
     }
     return rows;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 
 #include "arithmetic/factor_lists.hpp"
@@ -30,6 +31,12 @@ void FactorChain::append(double factor) {
         throw std::logic_error("a bracket-integral term has more floating factors than expected");
     }
     floats[float_count++] = factor;
+}
+
+TermBatch& TermBatch::for_this_thread() {
+    static thread_local const std::unique_ptr<TermBatch> batch(new TermBatch);
+    batch->size_ = 0;
+    return *batch;
 }
 
 TermBatch::Term& TermBatch::next() {

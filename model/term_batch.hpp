@@ -20,6 +20,15 @@ struct FactorChain {
     int factors[Product::capacity + block];
     double floats[float_capacity];
 
+    void clear() { count = float_count = 0; }
+    // A copy of `other`'s factors.
+    void assign(const FactorChain& other) {
+        count = other.count;
+        float_count = other.float_count;
+        std::memcpy(factors, other.factors, sizeof(int) * static_cast<std::size_t>(count));
+        std::memcpy(floats, other.floats, sizeof(double) * static_cast<std::size_t>(float_count));
+    }
+
     void append(int factor) {
         if (count == Product::capacity) {
             throw_list_full("integer");
@@ -78,6 +87,12 @@ public:
         FactorChain denominator;
     };
 
+    // This thread's batch, emptied. It holds some 40 kB of factor lists, which are kept
+    // rather than made anew for every integral.
+    static TermBatch& for_this_thread();
+    // Room for the factors that a family of terms shares, copied into each term.
+    Term& family() { return family_; }
+
     // The next term to build, emptied.
     Term& next();
     // Cancels the term just built; true when the batch is full.
@@ -88,6 +103,7 @@ public:
 
 private:
     Term terms_[width];
+    Term family_;
     int size_ = 0;
 };
 
