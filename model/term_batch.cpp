@@ -41,8 +41,8 @@ TermBatch& TermBatch::for_this_thread() {
 
 TermBatch::Term& TermBatch::next() {
     Term& term = terms_[size_];
-    term.numerator.count = term.numerator.float_count = 0;
-    term.denominator.count = term.denominator.float_count = 0;
+    term.numerator.clear();
+    term.denominator.clear();
     return term;
 }
 
@@ -61,8 +61,9 @@ TermBatch::multiply(double numerators[width], double denominators[width]) {
     static_assert(chains == 8, "the lockstep loop below runs eight chains");
     FactorChain* chain[chains];
     for (int t = 0; t < width; ++t) {
-        if (t >= size_) {
-            next();
+        if (t >= size_) { // an empty slot: two empty chains
+            terms_[t].numerator.clear();
+            terms_[t].denominator.clear();
         }
         chain[2 * t] = &terms_[t].numerator;
         chain[2 * t + 1] = &terms_[t].denominator;
