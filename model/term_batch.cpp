@@ -54,27 +54,17 @@ bool TermBatch::commit() {
 }
 
 // Kept scalar: eight independent chains in registers, one conversion and one rounded
-// multiplication per factor.
+// multiplication per factor; padding with the exact factor 1 lets every chain run the same
+// number of steps.
 __attribute__((optimize("no-tree-vectorize"))) void
-TermBatch::multiply(double numerators[width], double denominators[width]) {
-    constexpr int chains = 2 * width;
-    static_assert(chains == 8, "the lockstep loop below runs eight chains");
-    FactorChain* chain[chains];
-    for (int t = 0; t < width; ++t) {
-        if (t >= size_) { // an empty slot: two empty chains
-            terms_[t].numerator.clear();
-            terms_[t].denominator.clear();
-        }
-        chain[2 * t] = &terms_[t].numerator;
-        chain[2 * t + 1] = &terms_[t].denominator;
-    }
+TermBatch::multiply_in_lockstep(FactorChain* const chain[lockstep], double product[lockstep]) {
+    static_assert(lockstep == 8, "the loop below runs eight chains");
     int longest = 0;
-    for (const FactorChain* c : chain) {
-        longest = std::max(longest, c->count);
+    for (int c = 0; c < lockstep; ++c) {
+        longest = std::max(longest, chain[c]->count);
     }
-    // Padding with the exact factor 1 lets every chain run the same number of steps.
-    for (FactorChain* c : chain) {
-        std::fill(c->factors + c->count, c->factors + longest, 1);
+    for (int c = 0; c < lockstep; ++c) {
+        std::fill(chain[c]->factors + chain[c]->count, chain[c]->factors + longest, 1);
     }
     const int *f0 = chain[0]->factors, *f1 = chain[1]->factors, *f2 = chain[2]->factors,
               *f3 = chain[3]->factors, *f4 = chain[4]->factors, *f5 = chain[5]->factors,
@@ -90,16 +80,30 @@ TermBatch::multiply(double numerators[width], double denominators[width]) {
         p6 *= static_cast<double>(f6[k]);
         p7 *= static_cast<double>(f7[k]);
     }
-    double product[chains] = {p0, p1, p2, p3, p4, p5, p6, p7};
-    for (int c = 0; c < chains; ++c) {
+    product[0] = p0, product[1] = p1, product[2] = p2, product[3] = p3;
+    product[4] = p4, product[5] = p5, product[6] = p6, product[7] = p7;
+    for (int c = 0; c < lockstep; ++c) {
         for (int k = 0; k < chain[c]->float_count; ++k) {
             product[c] *= chain[c]->floats[k];
         }
     }
-    for (int t = 0; t < size_; ++t) {
-        numerators[t] = product[2 * t];
-        denominators[t] = product[2 * t + 1];
+}
+
+// The numerators of all terms run together and then the denominators: the sides of terms
+// built one after the other have nearly the same lengths, so little padding is multiplied.
+void TermBatch::multiply(double numerators[width], double denominators[width]) {
+    FactorChain* numerator[width];
+    FactorChain* denominator[width];
+    for (int t = 0; t < width; ++t) {
+        if (t >= size_) { // an empty slot: two empty chains
+            terms_[t].numerator.clear();
+            terms_[t].denominator.clear();
+        }
+        numerator[t] = &terms_[t].numerator;
+        denominator[t] = &terms_[t].denominator;
     }
+    multiply_in_lockstep(numerator, numerators);
+    multiply_in_lockstep(denominator, denominators);
     size_ = 0;
 }
 

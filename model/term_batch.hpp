@@ -80,7 +80,7 @@ private:
 // sides run in lockstep, so that their long dependent chains overlap.
 class TermBatch {
 public:
-    static constexpr int width = 4;
+    static constexpr int width = 8;
 
     struct Term {
         FactorChain numerator;
@@ -102,6 +102,9 @@ public:
     void multiply(double numerators[width], double denominators[width]);
 
 private:
+    static constexpr int lockstep = 8; // chains multiplied together
+    static void multiply_in_lockstep(FactorChain* const chain[lockstep], double product[lockstep]);
+
     Term terms_[width];
     Term family_;
     int size_ = 0;
