@@ -92,6 +92,7 @@ TermBatch::multiply_in_lockstep(FactorChain* const chain[lockstep], double produ
 // The numerators of all terms run together and then the denominators: the sides of terms
 // built one after the other have nearly the same lengths, so little padding is multiplied.
 void TermBatch::multiply(double numerators[width], double denominators[width]) {
+    static_assert(width == lockstep, "one lockstep run takes every term's numerator");
     FactorChain* numerator[width];
     FactorChain* denominator[width];
     for (int t = 0; t < width; ++t) {
