@@ -141,52 +141,198 @@ void append_prime_tail(Index i, Index k, Index w, FactorChain& d) {
     append_factorial(d, w);
 }
 
+// The number of factors of k! (i-k)! w!.
+Index tail_length(Index i, Index k, Index w) {
+    auto factors = [](Index n) { return n >= 2 ? n - 1 : 0; };
+    return factors(k) + factors(i - k) + factors(w);
+}
+
+// The terms of one family whose denominators have the same length D, the first P factors of
+// which they share. Their positional cancellations run in the same blocks, and a comparison
+// against a shared denominator position is the same for all of them; so those comparisons are
+// made once, and both sides' products over the shared factors are formed once. Each term then
+// compares only the numerator positions that face its own last factors, continues the shared
+// denominator product with them, and needs a numerator product of its own only where one of
+// those comparisons cancels something.
+struct TermGroup {
+    Index i;
+    Index w;
+    int prefix; // P
+    // The floating factors of both sides, applied after all integer factors.
+    int numerator_floats;
+    int denominator_floats;
+    double floats[2 * FactorChain::float_capacity]; // the numerator's, then the denominator's
+    std::size_t first_target; // the group's terms: targets[first_target ... end_target - 1]
+    std::size_t end_target;
+};
+
+struct Target {
+    Index k;
+    std::size_t list;     // in prime_terms' lists
+    std::size_t position; // in that list
+};
+
+// The comparisons against the shared denominator positions 0 ... P - 1, in every block of a
+// denominator of `length` factors.
+void cancel_shared(FactorChain& num, FactorChain& den, int length) {
+    if (length == 0) {
+        return;
+    }
+    for (int start = 0; start < num.count; start += std::min(length, num.count - start) + 1) {
+        const int block = std::min(length, num.count - start);
+        cancel_equal(num.factors + start, den.factors, std::min(block, den.count));
+    }
+}
+
+// The comparisons of numerator positions against denominator positions P ... D - 1, in place
+// on the denominator; the numerator is left as it is, and the positions of its cancelled factors
+// (but 1 against 1, which changes nothing) are added to `changed`, in increasing order. A
+// cancelled numerator factor 2^e only halves the numerator's product e times, exactly (nothing
+// overflows where the product is finite, and nothing underflows, the factors being at least 1
+// in size): `twos` sums those e, and `odd` tells whether any other factor cancelled.
+struct OwnCancellation {
+    int twos = 0;
+    bool odd = false;
+};
+
+OwnCancellation cancel_own(const FactorChain& num, FactorChain& den, int prefix,
+                           std::vector<int>& changed) {
+    OwnCancellation result;
+    for (int start = 0; start < num.count; start += std::min(den.count, num.count - start) + 1) {
+        const int block = std::min(den.count, num.count - start);
+        for (int j = prefix; j < block; ++j) {
+            const int a = num.factors[start + j];
+            if (a == den.factors[j] && a != 1) {
+                den.factors[j] = 1;
+                changed.push_back(start + j);
+                if (a > 1 && (a & (a - 1)) == 0) {
+                    result.twos += __builtin_ctz(static_cast<unsigned>(a));
+                } else {
+                    result.odd = true;
+                }
+            }
+        }
+    }
+    return result;
+}
+
+// 1.0 times the numerator's integer factors in order, those at `changed` cancelled to 1.
+double own_numerator(const FactorChain& num, const std::vector<int>& changed) {
+    double product = 1.0;
+    std::size_t next = 0;
+    for (int m = 0; m < num.count; ++m) {
+        int factor = num.factors[m];
+        if (next < changed.size() && changed[next] == m) {
+            factor = 1;
+            ++next;
+        }
+        product *= static_cast<double>(factor);
+    }
+    return product;
+}
+
 } // namespace
 
 std::vector<std::vector<PrimeTerm>> prime_terms(Index p, Index q, Index r, Index k_first,
                                                 Index k_last) {
     std::vector<std::vector<PrimeTerm>> terms; // terms[k - k_first], grown as k is reached
-    TermBatch* const batch = &TermBatch::for_this_thread();
-    TermBatch::Term* const family = &batch->family();
-    struct Slot {
-        std::size_t list;
-        std::size_t position;
-    } pending[TermBatch::width];
-    auto add_batch = [&] {
-        double num[TermBatch::width], den[TermBatch::width];
-        const int n = batch->size();
-        batch->multiply(num, den);
-        for (int t = 0; t < n; ++t) {
-            PrimeTerm& term = terms[pending[t].list][pending[t].position];
-            term.numerator = num[t];
-            term.denominator = den[t];
+    TermBatch& batch = TermBatch::for_this_thread();
+    TermBatch::Term& family = batch.family();
+    TermGroup groups[TermBatch::width];
+    std::vector<Target> targets;
+    std::vector<int> changed;
+    // Multiplies the batch's shared products, then finishes each group's terms.
+    auto finish = [&] {
+        double numerator[TermBatch::width], shared_denominator[TermBatch::width];
+        const int count = batch.size();
+        batch.multiply(numerator, shared_denominator);
+        for (int g = 0; g < count; ++g) {
+            const TermGroup& group = groups[g];
+            TermBatch::Term& lists = batch.term(g);
+            for (std::size_t t = group.first_target; t < group.end_target; ++t) {
+                FactorChain& den = lists.denominator;
+                den.count = group.prefix;
+                den.float_count = 0;
+                append_prime_tail(group.i, targets[t].k, group.w, den);
+                changed.clear();
+                const OwnCancellation own =
+                    cancel_own(lists.numerator, den, group.prefix, changed);
+                const bool scaled = !own.odd && (own.twos == 0 || std::isfinite(numerator[g]));
+                double n = scaled ? std::ldexp(numerator[g], -own.twos)
+                                  : own_numerator(lists.numerator, changed);
+                double d = shared_denominator[g];
+                for (int j = group.prefix; j < den.count; ++j) {
+                    d *= static_cast<double>(den.factors[j]);
+                }
+                const double* f = group.floats;
+                for (int k = 0; k < group.numerator_floats; ++k) {
+                    n *= *f++;
+                }
+                for (int k = 0; k < group.denominator_floats; ++k) {
+                    d *= *f++;
+                }
+                PrimeTerm& term = terms[targets[t].list][targets[t].position];
+                term.numerator = n;
+                term.denominator = d;
+            }
         }
+        targets.clear();
     };
     const Index w_bound = std::min(std::min(p, q), p + q + 1 - r);
     for (Index i = k_first; i <= last_index(p, q, r); ++i) {
         const Index k_end = std::min(k_last, i);
         for (Index w = 0; w <= w_bound - i; ++w) {
-            family->numerator.clear();
-            family->denominator.clear();
-            build_prime_family(p, q, r, i, w, *family);
+            family.numerator.clear();
+            family.denominator.clear();
+            build_prime_family(p, q, r, i, w, family);
+            const int prefix = family.denominator.count;
             for (Index k = k_first; k <= k_end; ++k) {
-                const std::size_t list = static_cast<std::size_t>(k - k_first);
-                if (terms.size() <= list) {
-                    terms.emplace_back();
+                const Index tail = tail_length(i, k, w);
+                bool grouped = false; // with an earlier k of the same tail length
+                for (Index e = k_first; e < k && !grouped; ++e) {
+                    grouped = tail_length(i, e, w) == tail;
                 }
-                pending[batch->size()] = {list, terms[list].size()};
-                terms[list].push_back(PrimeTerm{i, w, 0.0, 0.0});
-                TermBatch::Term& term = batch->next();
-                term.numerator.assign(family->numerator);
-                term.denominator.assign(family->denominator);
-                append_prime_tail(i, k, w, term.denominator);
-                if (batch->commit()) {
-                    add_batch();
+                if (grouped) {
+                    continue;
+                }
+                TermGroup& group = groups[batch.size()];
+                group.i = i;
+                group.w = w;
+                group.prefix = prefix;
+                group.numerator_floats = family.numerator.float_count;
+                group.denominator_floats = family.denominator.float_count;
+                std::copy(family.numerator.floats, family.numerator.floats + group.numerator_floats,
+                          group.floats);
+                std::copy(family.denominator.floats,
+                          family.denominator.floats + group.denominator_floats,
+                          group.floats + group.numerator_floats);
+                group.first_target = targets.size();
+                for (Index m = k; m <= k_end; ++m) {
+                    if (tail_length(i, m, w) == tail) {
+                        const std::size_t list = static_cast<std::size_t>(m - k_first);
+                        if (terms.size() <= list) {
+                            terms.resize(list + 1);
+                        }
+                        targets.push_back({m, list, terms[list].size()});
+                        terms[list].push_back(PrimeTerm{i, w, 0.0, 0.0});
+                    }
+                }
+                group.end_target = targets.size();
+                TermBatch::Term& lists = batch.next();
+                lists.numerator.assign(family.numerator);
+                lists.denominator.assign(family.denominator);
+                lists.numerator.float_count = 0;
+                lists.denominator.float_count = 0;
+                // A denominator longer than a list can hold fails when its tail is built.
+                cancel_shared(lists.numerator, lists.denominator,
+                              static_cast<int>(std::min<Index>(prefix + tail, Product::capacity + 1)));
+                if (batch.commit_cancelled()) {
+                    finish();
                 }
             }
         }
     }
-    add_batch();
+    finish();
     return terms;
 }
 

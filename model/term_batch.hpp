@@ -97,6 +97,11 @@ public:
     Term& next();
     // Cancels the term just built; true when the batch is full.
     bool commit();
+    // Takes the term just built as it is, its lists already cancelled; true when full.
+    bool commit_cancelled() { return ++size_ == width; }
+    // Term t of the batch: its lists stay as they were built (and padded with factors 1) after
+    // multiply() until the slot is built anew.
+    Term& term(int t) { return terms_[t]; }
     int size() const { return size_; }
     // The products of both sides of each committed term, in commit order; empties the batch.
     void multiply(double numerators[width], double denominators[width]);
