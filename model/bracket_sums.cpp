@@ -231,15 +231,43 @@ double own_numerator(const FactorChain& num, const std::vector<int>& changed) {
     return product;
 }
 
+// The lists of prime_terms, with room for their terms: term (i, k, w) exists for
+// i = max(k, k_first) ... g and w = 0 ... w_bound - i. Lists are made up to the last k with a
+// term; index ranges too long for any term to be built are left to fail on their first term,
+// and no list reserves room for more than `reserve_bound` terms (the model's lists hold fewer).
+constexpr Index reserve_bound = 4096;
+std::vector<std::vector<PrimeTerm>> sized_term_lists(Index p, Index q, Index r, Index k_first,
+                                                     Index k_last) {
+    const Index g = last_index(p, q, r);
+    const Index w_bound = std::min(std::min(p, q), p + q + 1 - r);
+    const Index k_end = std::min(k_last, g);
+    std::vector<std::vector<PrimeTerm>> terms;
+    if (k_end < k_first || g - k_first >= Product::capacity ||
+        w_bound - k_first >= Product::capacity) {
+        return terms;
+    }
+    terms.resize(static_cast<std::size_t>(k_end - k_first + 1));
+    for (Index k = k_first; k <= k_end; ++k) {
+        Index count = 0;
+        for (Index i = k; i <= g; ++i) {
+            count += std::max<Index>(w_bound - i + 1, 0);
+        }
+        terms[static_cast<std::size_t>(k - k_first)].reserve(
+            static_cast<std::size_t>(std::min<Index>(count, reserve_bound)));
+    }
+    return terms;
+}
+
 } // namespace
 
 std::vector<std::vector<PrimeTerm>> prime_terms(Index p, Index q, Index r, Index k_first,
                                                 Index k_last) {
-    std::vector<std::vector<PrimeTerm>> terms; // terms[k - k_first], grown as k is reached
+    std::vector<std::vector<PrimeTerm>> terms = sized_term_lists(p, q, r, k_first, k_last);
     TermBatch& batch = TermBatch::for_this_thread();
     TermBatch::Term& family = batch.family();
     TermGroup groups[TermBatch::width];
     std::vector<Target> targets;
+    targets.reserve(terms.size() * TermBatch::width);
     std::vector<int> changed;
     // Multiplies the batch's shared products, then finishes each group's terms.
     auto finish = [&] {
