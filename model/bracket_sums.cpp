@@ -149,11 +149,14 @@ Index tail_length(Index i, Index k, Index w) {
 
 // The terms of one family whose denominators have the same length D, the first P factors of
 // which they share. Their positional cancellations run in the same blocks, and a comparison
-// against a shared denominator position is the same for all of them; so those comparisons are
-// made once, and both sides' products over the shared factors are formed once. Each term then
-// compares only the numerator positions that face its own last factors, continues the shared
-// denominator product with them, and needs a numerator product of its own only where one of
-// those comparisons cancels something.
+// against a shared denominator position is the same for all of them (the two kinds of
+// comparison touch different positions, so their order does not matter); so those comparisons
+// are made once, and both sides' products are formed once, the numerator's whole and the
+// denominator's over the shared factors. Each term then compares only the numerator positions
+// that face its own last factors, and continues the shared denominator product with them. Where
+// those comparisons cancel numerator factors, these are almost always powers of two, which
+// scale the shared numerator product exactly; a term for which that does not hold is evaluated
+// alone, the ordinary way.
 struct TermGroup {
     Index i;
     Index w;
@@ -167,7 +170,9 @@ struct TermGroup {
 };
 
 struct Target {
+    Index i;
     Index k;
+    Index w;
     std::size_t list;     // in prime_terms' lists
     std::size_t position; // in that list
 };
@@ -185,18 +190,16 @@ void cancel_shared(FactorChain& num, FactorChain& den, int length) {
 }
 
 // The comparisons of numerator positions against denominator positions P ... D - 1, in place
-// on the denominator; the numerator is left as it is, and the positions of its cancelled factors
-// (but 1 against 1, which changes nothing) are added to `changed`, in increasing order. A
-// cancelled numerator factor 2^e only halves the numerator's product e times, exactly (nothing
-// overflows where the product is finite, and nothing underflows, the factors being at least 1
-// in size): `twos` sums those e, and `odd` tells whether any other factor cancelled.
+// on the denominator; the numerator is left as it is. A cancelled numerator factor 2^e only
+// halves the numerator's product e times, exactly (nothing overflows where the product is
+// finite, and nothing underflows, the factors being at least 1 in size): `twos` sums those e,
+// and `odd` tells whether any other factor cancelled (1 against 1 changes nothing).
 struct OwnCancellation {
     int twos = 0;
     bool odd = false;
 };
 
-OwnCancellation cancel_own(const FactorChain& num, FactorChain& den, int prefix,
-                           std::vector<int>& changed) {
+OwnCancellation cancel_own(const FactorChain& num, FactorChain& den, int prefix) {
     OwnCancellation result;
     for (int start = 0; start < num.count; start += std::min(den.count, num.count - start) + 1) {
         const int block = std::min(den.count, num.count - start);
@@ -204,7 +207,6 @@ OwnCancellation cancel_own(const FactorChain& num, FactorChain& den, int prefix,
             const int a = num.factors[start + j];
             if (a == den.factors[j] && a != 1) {
                 den.factors[j] = 1;
-                changed.push_back(start + j);
                 if (a > 1 && (a & (a - 1)) == 0) {
                     result.twos += __builtin_ctz(static_cast<unsigned>(a));
                 } else {
@@ -214,21 +216,6 @@ OwnCancellation cancel_own(const FactorChain& num, FactorChain& den, int prefix,
         }
     }
     return result;
-}
-
-// 1.0 times the numerator's integer factors in order, those at `changed` cancelled to 1.
-double own_numerator(const FactorChain& num, const std::vector<int>& changed) {
-    double product = 1.0;
-    std::size_t next = 0;
-    for (int m = 0; m < num.count; ++m) {
-        int factor = num.factors[m];
-        if (next < changed.size() && changed[next] == m) {
-            factor = 1;
-            ++next;
-        }
-        product *= static_cast<double>(factor);
-    }
-    return product;
 }
 
 // The lists of prime_terms, with room for their terms: term (i, k, w) exists for
@@ -268,7 +255,28 @@ std::vector<std::vector<PrimeTerm>> prime_terms(Index p, Index q, Index r, Index
     TermGroup groups[TermBatch::width];
     std::vector<Target> targets;
     targets.reserve(terms.size() * TermBatch::width);
-    std::vector<int> changed;
+    // Terms whose own cancellations change their numerator in a way that the shared product
+    // cannot follow: evaluated alone, the ordinary way, once the groups are done.
+    std::vector<Target> alone;
+    auto evaluate_alone = [&] {
+        for (std::size_t first = 0; first < alone.size(); first += TermBatch::width) {
+            const std::size_t end = std::min(alone.size(), first + TermBatch::width);
+            for (std::size_t t = first; t < end; ++t) {
+                TermBatch::Term& term = batch.next();
+                build_prime_family(p, q, r, alone[t].i, alone[t].w, term);
+                append_prime_tail(alone[t].i, alone[t].k, alone[t].w, term.denominator);
+                batch.commit();
+            }
+            double numerator[TermBatch::width], denominator[TermBatch::width];
+            batch.multiply(numerator, denominator);
+            for (std::size_t t = first; t < end; ++t) {
+                PrimeTerm& term = terms[alone[t].list][alone[t].position];
+                term.numerator = numerator[t - first];
+                term.denominator = denominator[t - first];
+            }
+        }
+        alone.clear();
+    };
     // Multiplies the batch's shared products, then finishes each group's terms.
     auto finish = [&] {
         double numerator[TermBatch::width], shared_denominator[TermBatch::width];
@@ -282,12 +290,12 @@ std::vector<std::vector<PrimeTerm>> prime_terms(Index p, Index q, Index r, Index
                 den.count = group.prefix;
                 den.float_count = 0;
                 append_prime_tail(group.i, targets[t].k, group.w, den);
-                changed.clear();
-                const OwnCancellation own =
-                    cancel_own(lists.numerator, den, group.prefix, changed);
-                const bool scaled = !own.odd && (own.twos == 0 || std::isfinite(numerator[g]));
-                double n = scaled ? std::ldexp(numerator[g], -own.twos)
-                                  : own_numerator(lists.numerator, changed);
+                const OwnCancellation own = cancel_own(lists.numerator, den, group.prefix);
+                if (own.odd || (own.twos != 0 && !std::isfinite(numerator[g]))) {
+                    alone.push_back(targets[t]);
+                    continue;
+                }
+                double n = std::ldexp(numerator[g], -own.twos);
                 double d = shared_denominator[g];
                 for (int j = group.prefix; j < den.count; ++j) {
                     d *= static_cast<double>(den.factors[j]);
@@ -305,6 +313,7 @@ std::vector<std::vector<PrimeTerm>> prime_terms(Index p, Index q, Index r, Index
             }
         }
         targets.clear();
+        evaluate_alone();
     };
     const Index w_bound = std::min(std::min(p, q), p + q + 1 - r);
     for (Index i = k_first; i <= last_index(p, q, r); ++i) {
@@ -341,7 +350,7 @@ std::vector<std::vector<PrimeTerm>> prime_terms(Index p, Index q, Index r, Index
                         if (terms.size() <= list) {
                             terms.resize(list + 1);
                         }
-                        targets.push_back({m, list, terms[list].size()});
+                        targets.push_back({i, m, w, list, terms[list].size()});
                         terms[list].push_back(PrimeTerm{i, w, 0.0, 0.0});
                     }
                 }
@@ -352,8 +361,9 @@ std::vector<std::vector<PrimeTerm>> prime_terms(Index p, Index q, Index r, Index
                 lists.numerator.float_count = 0;
                 lists.denominator.float_count = 0;
                 // A denominator longer than a list can hold fails when its tail is built.
-                cancel_shared(lists.numerator, lists.denominator,
-                              static_cast<int>(std::min<Index>(prefix + tail, Product::capacity + 1)));
+                cancel_shared(
+                    lists.numerator, lists.denominator,
+                    static_cast<int>(std::min<Index>(prefix + tail, Product::capacity + 1)));
                 if (batch.commit_cancelled()) {
                     finish();
                 }

@@ -126,11 +126,13 @@ TEST(FastPath, OverflowRegionAndCapacityLimitsAgree) {
     Sorvellian fast = fast_model(mixtures[0], 0);
     ReferenceModel literal = literal_model(mixtures[0], 0);
     const int big = 2147483647, small = -2147483647 - 1;
+    // The last two hold A_prime terms whose shared numerator product overflows while their own
+    // cancellations bring it back into range: they have to be multiplied out alone.
     const std::vector<std::vector<int>> cases = {
         {24, 24, 48, 1},  {27, 27, 27, 1},      {28, 28, 28, 1},  {24, 25, 47, 2},
         {82, 82, 165, 1}, {82, 82, 164, 2},     {83, 83, 167, 1}, {84, 84, 169, 1},
         {500, 0, 0, 1},   {big, big, 0, small}, {small, 5, 3, 1}, {3, 3, big, 1},
-        {2, 2, 2, small}, {big, 1, big, big}};
+        {2, 2, 2, small}, {big, 1, big, big},   {2, 49, 45, 3},   {4, 47, 45, 2}};
     for (const auto& c : cases) {
         const std::string call = "(" + std::to_string(c[0]) + ", " + std::to_string(c[1]) + ", " +
                                  std::to_string(c[2]) + ", " + std::to_string(c[3]) + ")";
