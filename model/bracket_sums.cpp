@@ -147,8 +147,9 @@ Index tail_length(Index i, Index k, Index w) {
     return factors(k) + factors(i - k) + factors(w);
 }
 
-// The terms of one family whose denominators have the same length D, the first P factors of
-// which they share. Their positional cancellations run in the same blocks, and a comparison
+// The terms of one family whose positional cancellations run in the same blocks: their
+// denominators, which share the first P factors, have the same length D, or none is shorter than
+// the numerator (one block). A comparison
 // against a shared denominator position is the same for all of them (the two kinds of
 // comparison touch different positions, so their order does not matter); so those comparisons
 // are made once, and both sides' products are formed once, the numerator's whole and the
@@ -323,11 +324,18 @@ std::vector<std::vector<PrimeTerm>> prime_terms(Index p, Index q, Index r, Index
             family.denominator.clear();
             build_prime_family(p, q, r, i, w, family);
             const int prefix = family.denominator.count;
+            // Terms share their blocks when their denominators have the same length, or when
+            // none is shorter than the numerator (then there is one block).
+            auto blocks_key = [&](Index i_, Index k_) {
+                const Index length = prefix + tail_length(i_, k_, w);
+                return length >= family.numerator.count ? Index(-1) : length;
+            };
             for (Index k = k_first; k <= k_end; ++k) {
                 const Index tail = tail_length(i, k, w);
-                bool grouped = false; // with an earlier k of the same tail length
+                const Index key = blocks_key(i, k);
+                bool grouped = false; // with an earlier k of the same blocks
                 for (Index e = k_first; e < k && !grouped; ++e) {
-                    grouped = tail_length(i, e, w) == tail;
+                    grouped = blocks_key(i, e) == key;
                 }
                 if (grouped) {
                     continue;
@@ -345,7 +353,7 @@ std::vector<std::vector<PrimeTerm>> prime_terms(Index p, Index q, Index r, Index
                           group.floats + group.numerator_floats);
                 group.first_target = targets.size();
                 for (Index m = k; m <= k_end; ++m) {
-                    if (tail_length(i, m, w) == tail) {
+                    if (blocks_key(i, m) == key) {
                         const std::size_t list = static_cast<std::size_t>(m - k_first);
                         if (terms.size() <= list) {
                             terms.resize(list + 1);
