@@ -148,16 +148,15 @@ Index tail_length(Index i, Index k, Index w) {
 }
 
 // The terms of one family whose positional cancellations run in the same blocks: their
-// denominators, which share the first P factors, have the same length D, or none is shorter than
-// the numerator (one block). A comparison
-// against a shared denominator position is the same for all of them (the two kinds of
-// comparison touch different positions, so their order does not matter); so those comparisons
-// are made once, and both sides' products are formed once, the numerator's whole and the
-// denominator's over the shared factors. Each term then compares only the numerator positions
-// that face its own last factors, and continues the shared denominator product with them. Where
-// those comparisons cancel numerator factors, these are almost always powers of two, which
-// scale the shared numerator product exactly; a term for which that does not hold is evaluated
-// alone, the ordinary way.
+// denominators, which share the first P factors, have the same length D, or none is shorter
+// than the numerator (one block). A comparison against a shared denominator position is the
+// same for all of them (the two kinds of comparison touch different positions, so their order
+// does not matter); so those comparisons are made once, and both sides' products are formed
+// once, the numerator's whole and the denominator's over the shared factors. Each term then
+// compares only the numerator positions that face its own last factors, and continues the
+// shared denominator product with them. Where those comparisons cancel numerator factors,
+// these are almost always powers of two, which scale the shared numerator product exactly; a
+// term for which that does not hold is evaluated alone, the ordinary way.
 struct TermGroup {
     Index i;
     Index w;
