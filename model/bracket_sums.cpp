@@ -426,10 +426,7 @@ MassFractionPowers::MassFractionPowers(double m1, double m2, Index tabled)
     }
 }
 
-double MassFractionPowers::power(const std::vector<double>& table, double base, Index e) {
-    if (e >= 0 && static_cast<std::size_t>(e) < table.size()) {
-        return table[static_cast<std::size_t>(e)];
-    }
+double MassFractionPowers::untabled(double base, Index e) {
     return std::pow(base, static_cast<double>(e));
 }
 

@@ -51,7 +51,12 @@ public:
     double M2_to(Index e) const { return power(M2_table_, M2, e); }
 
 private:
-    static double power(const std::vector<double>& table, double base, Index e);
+    static double power(const std::vector<double>& table, double base, Index e) {
+        return e >= 0 && static_cast<std::size_t>(e) < table.size()
+                   ? table[static_cast<std::size_t>(e)]
+                   : untabled(base, e);
+    }
+    static double untabled(double base, Index e);
     std::vector<double> Phi_table_, Gamma_table_, M1_table_, M2_table_;
 };
 
