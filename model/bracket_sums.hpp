@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "model/index_arithmetic.hpp"
+#include "model/prime_terms.hpp"
 
 namespace sorvellian {
 
@@ -17,22 +18,6 @@ std::vector<double> sum_A(Index p, Index q, const std::vector<Order>& orders);
 
 // A_trippleprime(p, q, r, l) for each of `orders`, in that order.
 std::vector<double> sum_A_trippleprime(Index p, Index q, const std::vector<Order>& orders);
-
-// A_prime is a sum over terms (i, k, w) with k = l - 1 and k = l; a term's integer factors do
-// not depend on l or on the mass fractions, so the terms of one k serve the integrals of order
-// l = k and l = k + 1 and every pair of mass fractions.
-struct PrimeTerm {
-    Index i;
-    Index w;
-    double numerator;   // integer factors, then the floating factors of negative powers
-    double denominator; // all factors
-};
-
-// The terms of A'(p, q, r, .) with index k = k_first ... k_last: list k - k_first holds those of
-// k, i = k ... g and w = 0 ... min(p, q, p + q + 1 - r) - i, in that order. Lists past the
-// last k that has a term are left out.
-std::vector<std::vector<PrimeTerm>> prime_terms(Index p, Index q, Index r, Index k_first,
-                                                Index k_last);
 
 // The floating powers that A_prime needs of one pair of mass fractions. Exponents 0 ... `tabled`
 // are looked up in tables made once; others go to pow directly (the same double either way).

@@ -1,0 +1,291 @@
+// The terms of A_prime without their mass-fraction factors, evaluated in groups that share
+// most of their factor lists.
+#include "model/prime_terms.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "arithmetic/factor_lists.hpp"
+#include "arithmetic/product.hpp"
+#include "model/term_batch.hpp"
+
+namespace sorvellian {
+
+namespace {
+
+// Term (i, k, w) of A'(p, q, r, l), built without its mass-fraction factors (numerator first):
+//   8^i (p+q-2i-w)! (-1)^(i+r) (r+1)! (2(p+q+2-i-w))! 2^(2r) [2^(2w-1)] 2
+//   / (p-i-w)! (q-i-w)! (r-i)! (p+q+1-i-r-w)! (2r+2)! (p+q+2-i-w)! 4^(p+q+1) | k! (i-k)! w!
+// The power 2^(2w-1) contributes its integer factors for w >= 1; at w = 0 it is the floating
+// factor 0.5, which stands between Gamma^w and M1^i and is applied with them. All but the last
+// three factorials are the same for every k, so they are built once for the terms of all k.
+void build_prime_family(Index p, Index q, Index r, Index i, Index w, TermBatch::Term& t) {
+    FactorChain& n = t.numerator;
+    append_power(n, 8, i);
+    append_factorial(n, p + q - 2 * i - w);
+    append_power(n, -1, i + r);
+    append_factorial(n, r + 1);
+    append_factorial(n, 2 * (p + q + 2 - i - w));
+    append_power(n, 2, 2 * r);
+    if (w >= 1) {
+        append_power(n, 2, 2 * w - 1);
+    }
+    n.append(2);
+
+    FactorChain& d = t.denominator;
+    append_factorial(d, p - i - w);
+    append_factorial(d, q - i - w);
+    append_factorial(d, r - i);
+    append_factorial(d, p + q + 1 - i - r - w);
+    append_factorial(d, 2 * r + 2);
+    append_factorial(d, p + q + 2 - i - w);
+    append_power(d, 4, p + q + 1);
+}
+
+void append_prime_tail(Index i, Index k, Index w, FactorChain& d) {
+    append_factorial(d, k);
+    append_factorial(d, i - k);
+    append_factorial(d, w);
+}
+
+// The number of factors of k! (i-k)! w!.
+Index tail_length(Index i, Index k, Index w) {
+    auto factors = [](Index n) { return n >= 2 ? n - 1 : 0; };
+    return factors(k) + factors(i - k) + factors(w);
+}
+
+// The terms of one family whose positional cancellations run in the same blocks: their
+// denominators, which share the first P factors, have the same length D, or none is shorter
+// than the numerator (one block). A comparison against a shared denominator position is the
+// same for all of them (the two kinds of comparison touch different positions, so their order
+// does not matter); so those comparisons are made once, and both sides' products are formed
+// once, the numerator's whole and the denominator's over the shared factors. Each term then
+// compares only the numerator positions that face its own last factors, and continues the
+// shared denominator product with them. Where those comparisons cancel numerator factors,
+// these are almost always powers of two, which scale the shared numerator product exactly; a
+// term for which that does not hold is evaluated alone, the ordinary way.
+struct TermGroup {
+    Index i;
+    Index w;
+    int prefix; // P
+    // The floating factors of both sides, applied after all integer factors.
+    int numerator_floats;
+    int denominator_floats;
+    double floats[2 * FactorChain::float_capacity]; // the numerator's, then the denominator's
+    std::size_t first_target; // the group's terms: targets[first_target ... end_target - 1]
+    std::size_t end_target;
+};
+
+struct Target {
+    Index i;
+    Index k;
+    Index w;
+    std::size_t list;     // in prime_terms' lists
+    std::size_t position; // in that list
+};
+
+// The comparisons against the shared denominator positions 0 ... P - 1, in every block of a
+// denominator of `length` factors.
+void cancel_shared(FactorChain& num, FactorChain& den, int length) {
+    if (length == 0) {
+        return;
+    }
+    for (int start = 0; start < num.count; start += std::min(length, num.count - start) + 1) {
+        const int block = std::min(length, num.count - start);
+        cancel_equal(num.factors + start, den.factors, std::min(block, den.count));
+    }
+}
+
+// The comparisons of numerator positions against denominator positions P ... D - 1, in place
+// on the denominator; the numerator is left as it is. A cancelled numerator factor 2^e only
+// halves the numerator's product e times, exactly (nothing overflows where the product is
+// finite, and nothing underflows, the factors being at least 1 in size): `twos` sums those e,
+// and `odd` tells whether any other factor cancelled (1 against 1 changes nothing).
+struct OwnCancellation {
+    int twos = 0;
+    bool odd = false;
+};
+
+OwnCancellation cancel_own(const FactorChain& num, FactorChain& den, int prefix) {
+    OwnCancellation result;
+    for (int start = 0; start < num.count; start += std::min(den.count, num.count - start) + 1) {
+        const int block = std::min(den.count, num.count - start);
+        for (int j = prefix; j < block; ++j) {
+            const int a = num.factors[start + j];
+            if (a == den.factors[j] && a != 1) {
+                den.factors[j] = 1;
+                if (a > 1 && (a & (a - 1)) == 0) {
+                    result.twos += __builtin_ctz(static_cast<unsigned>(a));
+                } else {
+                    result.odd = true;
+                }
+            }
+        }
+    }
+    return result;
+}
+
+// The lists of prime_terms, with room for their terms: term (i, k, w) exists for
+// i = max(k, k_first) ... g and w = 0 ... w_bound - i. Lists are made up to the last k with a
+// term; index ranges too long for any term to be built are left to fail on their first term,
+// and no list reserves room for more than `reserve_bound` terms (the model's lists hold fewer).
+constexpr Index reserve_bound = 4096;
+std::vector<std::vector<PrimeTerm>> sized_term_lists(Index p, Index q, Index r, Index k_first,
+                                                     Index k_last) {
+    const Index g = last_index(p, q, r);
+    const Index w_bound = std::min(std::min(p, q), p + q + 1 - r);
+    const Index k_end = std::min(k_last, g);
+    std::vector<std::vector<PrimeTerm>> terms;
+    if (k_end < k_first || g - k_first >= Product::capacity ||
+        w_bound - k_first >= Product::capacity) {
+        return terms;
+    }
+    terms.resize(static_cast<std::size_t>(k_end - k_first + 1));
+    for (Index k = k_first; k <= k_end; ++k) {
+        Index count = 0;
+        for (Index i = k; i <= g; ++i) {
+            count += std::max<Index>(w_bound - i + 1, 0);
+        }
+        terms[static_cast<std::size_t>(k - k_first)].reserve(
+            static_cast<std::size_t>(std::min<Index>(count, reserve_bound)));
+    }
+    return terms;
+}
+
+} // namespace
+
+std::vector<std::vector<PrimeTerm>> prime_terms(Index p, Index q, Index r, Index k_first,
+                                                Index k_last) {
+    std::vector<std::vector<PrimeTerm>> terms = sized_term_lists(p, q, r, k_first, k_last);
+    TermBatch& batch = TermBatch::for_this_thread();
+    TermBatch::Term& family = batch.family();
+    TermGroup groups[TermBatch::width];
+    std::vector<Target> targets;
+    targets.reserve(terms.size() * TermBatch::width);
+    // Terms whose own cancellations change their numerator in a way that the shared product
+    // cannot follow: evaluated alone, the ordinary way, once the groups are done.
+    std::vector<Target> alone;
+    auto evaluate_alone = [&] {
+        for (std::size_t first = 0; first < alone.size(); first += TermBatch::width) {
+            const std::size_t end = std::min(alone.size(), first + TermBatch::width);
+            for (std::size_t t = first; t < end; ++t) {
+                TermBatch::Term& term = batch.next();
+                build_prime_family(p, q, r, alone[t].i, alone[t].w, term);
+                append_prime_tail(alone[t].i, alone[t].k, alone[t].w, term.denominator);
+                batch.commit();
+            }
+            double numerator[TermBatch::width], denominator[TermBatch::width];
+            batch.multiply(numerator, denominator);
+            for (std::size_t t = first; t < end; ++t) {
+                PrimeTerm& term = terms[alone[t].list][alone[t].position];
+                term.numerator = numerator[t - first];
+                term.denominator = denominator[t - first];
+            }
+        }
+        alone.clear();
+    };
+    // Multiplies the batch's shared products, then finishes each group's terms.
+    auto finish = [&] {
+        double numerator[TermBatch::width], shared_denominator[TermBatch::width];
+        const int count = batch.size();
+        batch.multiply(numerator, shared_denominator);
+        for (int g = 0; g < count; ++g) {
+            const TermGroup& group = groups[g];
+            TermBatch::Term& lists = batch.term(g);
+            for (std::size_t t = group.first_target; t < group.end_target; ++t) {
+                FactorChain& den = lists.denominator;
+                den.count = group.prefix;
+                den.float_count = 0;
+                append_prime_tail(group.i, targets[t].k, group.w, den);
+                const OwnCancellation own = cancel_own(lists.numerator, den, group.prefix);
+                if (own.odd || (own.twos != 0 && !std::isfinite(numerator[g]))) {
+                    alone.push_back(targets[t]);
+                    continue;
+                }
+                double n = std::ldexp(numerator[g], -own.twos);
+                double d = shared_denominator[g];
+                for (int j = group.prefix; j < den.count; ++j) {
+                    d *= static_cast<double>(den.factors[j]);
+                }
+                const double* f = group.floats;
+                for (int k = 0; k < group.numerator_floats; ++k) {
+                    n *= *f++;
+                }
+                for (int k = 0; k < group.denominator_floats; ++k) {
+                    d *= *f++;
+                }
+                PrimeTerm& term = terms[targets[t].list][targets[t].position];
+                term.numerator = n;
+                term.denominator = d;
+            }
+        }
+        targets.clear();
+        evaluate_alone();
+    };
+    const Index w_bound = std::min(std::min(p, q), p + q + 1 - r);
+    for (Index i = k_first; i <= last_index(p, q, r); ++i) {
+        const Index k_end = std::min(k_last, i);
+        for (Index w = 0; w <= w_bound - i; ++w) {
+            family.numerator.clear();
+            family.denominator.clear();
+            build_prime_family(p, q, r, i, w, family);
+            const int prefix = family.denominator.count;
+            // Terms share their blocks when their denominators have the same length, or when
+            // none is shorter than the numerator (then there is one block).
+            auto blocks_key = [&](Index i_, Index k_) {
+                const Index length = prefix + tail_length(i_, k_, w);
+                return length >= family.numerator.count ? Index(-1) : length;
+            };
+            for (Index k = k_first; k <= k_end; ++k) {
+                const Index tail = tail_length(i, k, w);
+                const Index key = blocks_key(i, k);
+                bool grouped = false; // with an earlier k of the same blocks
+                for (Index e = k_first; e < k && !grouped; ++e) {
+                    grouped = blocks_key(i, e) == key;
+                }
+                if (grouped) {
+                    continue;
+                }
+                TermGroup& group = groups[batch.size()];
+                group.i = i;
+                group.w = w;
+                group.prefix = prefix;
+                group.numerator_floats = family.numerator.float_count;
+                group.denominator_floats = family.denominator.float_count;
+                std::copy(family.numerator.floats, family.numerator.floats + group.numerator_floats,
+                          group.floats);
+                std::copy(family.denominator.floats,
+                          family.denominator.floats + group.denominator_floats,
+                          group.floats + group.numerator_floats);
+                group.first_target = targets.size();
+                for (Index m = k; m <= k_end; ++m) {
+                    if (blocks_key(i, m) == key) {
+                        const std::size_t list = static_cast<std::size_t>(m - k_first);
+                        if (terms.size() <= list) {
+                            terms.resize(list + 1);
+                        }
+                        targets.push_back({i, m, w, list, terms[list].size()});
+                        terms[list].push_back(PrimeTerm{i, w, 0.0, 0.0});
+                    }
+                }
+                group.end_target = targets.size();
+                TermBatch::Term& lists = batch.next();
+                lists.numerator.assign(family.numerator);
+                lists.denominator.assign(family.denominator);
+                lists.numerator.float_count = 0;
+                lists.denominator.float_count = 0;
+                // A denominator longer than a list can hold fails when its tail is built.
+                cancel_shared(
+                    lists.numerator, lists.denominator,
+                    static_cast<int>(std::min<Index>(prefix + tail, Product::capacity + 1)));
+                if (batch.commit_cancelled()) {
+                    finish();
+                }
+            }
+        }
+    }
+    finish();
+    return terms;
+}
+
+} // namespace sorvellian
