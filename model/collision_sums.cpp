@@ -47,9 +47,7 @@ double Sorvellian::H_ij(int p_, int q_, int ij) {
         const Row B = A_row(p, q);
         sum = collision_sum(p, q, 1, 1, collision_factor_12(*this), B);
     }
-    const double P = (std::pow(M2, static_cast<double>(p) + 0.5) * 8.0) *
-                     std::pow(M1, static_cast<double>(q) + 0.5);
-    return sum * P;
+    return sum * cross_sum_prefactor(*this, p, q);
 }
 
 // H_i(p,q) = 8 sum_{l=1}^{min(p,q)+1} sum_{r=l}^{p+q+2-l} A'(p,q,r,l) Omega12
@@ -70,9 +68,7 @@ double Sorvellian::H_simple(int p_, int q_, int i) const {
         return 0.0 * 8.0;
     }
     const Row B = A_trippleprime_row(p, q);
-    const double S =
-        (i == 1 || i == 2) ? collision_factor_like(*this, i) : collision_factor_12(*this);
-    return collision_sum(p, q, 2, 2, S, B) * 8.0;
+    return collision_sum(p, q, 2, 2, collision_factor_of_species(*this, i), B) * 8.0;
 }
 
 } // namespace sorvellian

@@ -139,50 +139,46 @@ double weight(Index l, Index r) {
     return f * (0.25 * (2.0 - 2.0 / static_cast<double>(l + 1)));
 }
 
+// sum over l = first, first + step, ... <= min(p,q)+1 and r = l ... p+q+2-l of
+// (W(l,r) S) B(r, l), term by term, with the pair factor S and the integral B evaluated anew for
+// every term.
+template <class PairFactor, class Integral>
+double literal_collision_sum(Index p, Index q, Index first, Index step, PairFactor S, Integral B) {
+    double sum = 0.0;
+    for (Index l = first; l <= std::min(p, q) + 1; l += step) {
+        for (Index r = l; r <= p + q + 2 - l; ++r) {
+            const double b = B(static_cast<int>(r), static_cast<int>(l));
+            sum = sum + ((weight(l, r) * S()) * b);
+        }
+    }
+    return sum;
+}
+
 } // namespace
 
 // H_ij(p,q) = 8 M2^(p+1/2) M1^(q+1/2) sum_{l=1}^{min(p,q)+1} sum_{r=l}^{p+q+2-l} A(p,q,r,l) Omega12
-double ReferenceModel::H_ij(int p_, int q_, int ij) {
-    const Index p = p_, q = q_;
+double ReferenceModel::H_ij(int p, int q, int ij) {
     const MassFractionExchange<ReferenceModel> exchange(*this, ij);
-    double sum = 0.0;
-    for (Index l = 1; l <= std::min(p, q) + 1; ++l) {
-        for (Index r = l; r <= p + q + 2 - l; ++r) {
-            const double B = A(p_, q_, static_cast<int>(r), static_cast<int>(l));
-            sum = sum + ((weight(l, r) * collision_factor_12(*this)) * B);
-        }
-    }
-    const double P = (std::pow(M2, static_cast<double>(p) + 0.5) * 8.0) *
-                     std::pow(M1, static_cast<double>(q) + 0.5);
-    return sum * P;
+    const double sum = literal_collision_sum(
+        p, q, 1, 1, [&] { return collision_factor_12(*this); },
+        [&](int r, int l) { return A(p, q, r, l); });
+    return sum * cross_sum_prefactor(*this, p, q);
 }
 
 // H_i(p,q) = 8 sum_{l=1}^{min(p,q)+1} sum_{r=l}^{p+q+2-l} A'(p,q,r,l) Omega12
-double ReferenceModel::H_i(int p_, int q_, int ij) {
-    const Index p = p_, q = q_;
+double ReferenceModel::H_i(int p, int q, int ij) {
     const MassFractionExchange<ReferenceModel> exchange(*this, ij);
-    double sum = 0.0;
-    for (Index l = 1; l <= std::min(p, q) + 1; ++l) {
-        for (Index r = l; r <= p + q + 2 - l; ++r) {
-            const double B = A_prime(p_, q_, static_cast<int>(r), static_cast<int>(l));
-            sum = sum + ((weight(l, r) * collision_factor_12(*this)) * B);
-        }
-    }
+    const double sum = literal_collision_sum(
+        p, q, 1, 1, [&] { return collision_factor_12(*this); },
+        [&](int r, int l) { return A_prime(p, q, r, l); });
     return sum * 8.0;
 }
 
 // H_simple(p,q) = 8 sum_{l even, 2 <= l <= min(p,q)+1} sum_{r=l}^{p+q+2-l} A'''(p,q,r,l) Omega
-double ReferenceModel::H_simple(int p_, int q_, int i) const {
-    const Index p = p_, q = q_;
-    double sum = 0.0;
-    for (Index l = 2; l <= std::min(p, q) + 1; l += 2) {
-        for (Index r = l; r <= p + q + 2 - l; ++r) {
-            const double B = A_trippleprime(p_, q_, static_cast<int>(r), static_cast<int>(l));
-            const double S =
-                (i == 1 || i == 2) ? collision_factor_like(*this, i) : collision_factor_12(*this);
-            sum = sum + ((weight(l, r) * S) * B);
-        }
-    }
+double ReferenceModel::H_simple(int p, int q, int i) const {
+    const double sum = literal_collision_sum(
+        p, q, 2, 2, [&] { return collision_factor_of_species(*this, i); },
+        [&](int r, int l) { return A_trippleprime(p, q, r, l); });
     return sum * 8.0;
 }
 
