@@ -46,16 +46,24 @@ inline void cancel_equal(int* __restrict n, int* __restrict d, int count) {
     }
 }
 
-// Cancels equal factors at corresponding positions of two lists, replacing both by 1. The
-// comparison runs in blocks: numerator position k against denominator position k, and after
+// The blocks of the positional cancellation of a numerator of `num_count` factors against a
+// denominator of `den_count`: f(start, length) for each block, in order, in which numerator
+// positions start ... start + length - 1 face denominator positions 0 ... length - 1. After
 // each block one numerator position is passed over before the next block starts again at the
 // denominator's first position.
-template <class T> void cancel_by_position(T* num, int num_count, T* den, int den_count) {
+template <class F> void for_each_block(int num_count, int den_count, F f) {
     for (int start = 0; start < num_count; ++start) {
-        const int block = std::min(den_count, num_count - start);
-        cancel_equal(num + start, den, block);
-        start += block;
+        const int length = std::min(den_count, num_count - start);
+        f(start, length);
+        start += length;
     }
+}
+
+// Cancels equal factors at corresponding positions of two lists, replacing both by 1, block by
+// block.
+template <class T> void cancel_by_position(T* num, int num_count, T* den, int den_count) {
+    for_each_block(num_count, den_count,
+                   [&](int start, int length) { cancel_equal(num + start, den, length); });
 }
 
 } // namespace sorvellian

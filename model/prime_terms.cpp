@@ -65,8 +65,6 @@ Index tail_length(Index i, Index k, Index w) {
 // these are almost always powers of two, which scale the shared numerator product exactly; a
 // term for which that does not hold is evaluated alone, the ordinary way.
 struct TermGroup {
-    Index i;
-    Index w;
     int prefix; // P
     // The floating factors of both sides, applied after all integer factors.
     int numerator_floats;
@@ -87,13 +85,9 @@ struct Target {
 // The comparisons against the shared denominator positions 0 ... P - 1, in every block of a
 // denominator of `length` factors.
 void cancel_shared(FactorChain& num, FactorChain& den, int length) {
-    if (length == 0) {
-        return;
-    }
-    for (int start = 0; start < num.count; start += std::min(length, num.count - start) + 1) {
-        const int block = std::min(length, num.count - start);
+    for_each_block(num.count, length, [&](int start, int block) {
         cancel_equal(num.factors + start, den.factors, std::min(block, den.count));
-    }
+    });
 }
 
 // The comparisons of numerator positions against denominator positions P ... D - 1, in place
@@ -108,8 +102,7 @@ struct OwnCancellation {
 
 OwnCancellation cancel_own(const FactorChain& num, FactorChain& den, int prefix) {
     OwnCancellation result;
-    for (int start = 0; start < num.count; start += std::min(den.count, num.count - start) + 1) {
-        const int block = std::min(den.count, num.count - start);
+    for_each_block(num.count, den.count, [&](int start, int block) {
         for (int j = prefix; j < block; ++j) {
             const int a = num.factors[start + j];
             if (a == den.factors[j] && a != 1) {
@@ -121,7 +114,7 @@ OwnCancellation cancel_own(const FactorChain& num, FactorChain& den, int prefix)
                 }
             }
         }
-    }
+    });
     return result;
 }
 
@@ -196,7 +189,7 @@ std::vector<std::vector<PrimeTerm>> prime_terms(Index p, Index q, Index r, Index
                 FactorChain& den = lists.denominator;
                 den.count = group.prefix;
                 den.float_count = 0;
-                append_prime_tail(group.i, targets[t].k, group.w, den);
+                append_prime_tail(targets[t].i, targets[t].k, targets[t].w, den);
                 const OwnCancellation own = cancel_own(lists.numerator, den, group.prefix);
                 if (own.odd || (own.twos != 0 && !std::isfinite(numerator[g]))) {
                     alone.push_back(targets[t]);
@@ -247,8 +240,6 @@ std::vector<std::vector<PrimeTerm>> prime_terms(Index p, Index q, Index r, Index
                     continue;
                 }
                 TermGroup& group = groups[batch.size()];
-                group.i = i;
-                group.w = w;
                 group.prefix = prefix;
                 group.numerator_floats = family.numerator.float_count;
                 group.denominator_floats = family.denominator.float_count;
