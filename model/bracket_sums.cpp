@@ -10,6 +10,7 @@
 #include "arithmetic/factor_lists.hpp"
 #include "arithmetic/product.hpp"
 #include "model/term_batch.hpp"
+#include "model/transposition.hpp"
 
 namespace sorvellian {
 
@@ -52,18 +53,33 @@ void build_term(Bracket kind, Index p, Index q, Index r, Index l, Index w, TermB
     n.append(integer_factor(polynomial_F(p, q, r, l, w)));
 }
 
-// sum_w over l - 1 ... g of term w, for each order.
+// sum_w over l - 1 ... g of term w, for each order; with `transposed`, also the sums of
+// (q, p) into it. Most terms of (q, p) are those of (p, q) and are not made again.
 std::vector<double> sum_over_w(Bracket kind, Index p, Index q, const std::vector<Order>& orders,
-                               const std::vector<bool>& vanishes) {
+                               const std::vector<bool>& vanishes, std::vector<double>* transposed) {
     std::vector<double> sums(orders.size(), 0.0);
+    if (transposed) {
+        transposed->assign(orders.size(), 0.0);
+    }
+    enum class To { of_pq, of_qp, both };
+    struct Target {
+        std::size_t order;
+        To to;
+    };
     TermBatch* const batch = &TermBatch::for_this_thread();
-    std::size_t target[TermBatch::width];
+    Target target[TermBatch::width];
     auto add_batch = [&] {
         double num[TermBatch::width], den[TermBatch::width];
         const int n = batch->size();
         batch->multiply(num, den);
         for (int t = 0; t < n; ++t) {
-            sums[target[t]] += num[t] / den[t];
+            const double term = num[t] / den[t];
+            if (target[t].to != To::of_qp) {
+                sums[target[t].order] += term;
+            }
+            if (target[t].to != To::of_pq) {
+                (*transposed)[target[t].order] += term;
+            }
         }
     };
     for (std::size_t o = 0; o < orders.size(); ++o) {
@@ -72,10 +88,21 @@ std::vector<double> sum_over_w(Bracket kind, Index p, Index q, const std::vector
         }
         const Index r = orders[o].r, l = orders[o].l;
         for (Index w = l - 1; w <= last_index(p, q, r); ++w) {
-            target[batch->size()] = o;
-            build_term(kind, p, q, r, l, w, batch->next());
+            TermBatch::Term& term = batch->next();
+            build_term(kind, p, q, r, l, w, term);
+            const bool shared =
+                transposed &&
+                same_when_transposed(term.numerator, term.denominator.count, p - w, q - w);
+            target[batch->size()] = {o, shared ? To::both : To::of_pq};
             if (batch->commit()) {
                 add_batch();
+            }
+            if (transposed && !shared) {
+                target[batch->size()] = {o, To::of_qp};
+                build_term(kind, q, p, r, l, w, batch->next());
+                if (batch->commit()) {
+                    add_batch();
+                }
             }
         }
     }
@@ -85,20 +112,26 @@ std::vector<double> sum_over_w(Bracket kind, Index p, Index q, const std::vector
 
 } // namespace
 
-std::vector<double> sum_A(Index p, Index q, const std::vector<Order>& orders) {
-    return sum_over_w(Bracket::A, p, q, orders, std::vector<bool>(orders.size(), false));
+std::vector<double> sum_A(Index p, Index q, const std::vector<Order>& orders,
+                          std::vector<double>* transposed) {
+    return sum_over_w(Bracket::A, p, q, orders, std::vector<bool>(orders.size(), false),
+                      transposed);
 }
 
 // A''' = 0.5^(p+q+1) sum_w, and 0 when p = 0, q = 0 or l is odd (negative l included).
-std::vector<double> sum_A_trippleprime(Index p, Index q, const std::vector<Order>& orders) {
+std::vector<double> sum_A_trippleprime(Index p, Index q, const std::vector<Order>& orders,
+                                       std::vector<double>* transposed) {
     std::vector<bool> vanishes(orders.size());
     for (std::size_t o = 0; o < orders.size(); ++o) {
         vanishes[o] = p == 0 || q == 0 || orders[o].l % 2 != 0;
     }
-    std::vector<double> sums = sum_over_w(Bracket::A_trippleprime, p, q, orders, vanishes);
+    std::vector<double> sums =
+        sum_over_w(Bracket::A_trippleprime, p, q, orders, vanishes, transposed);
     const double prefactor = std::pow(0.5, static_cast<double>(p + q + 1));
-    for (std::size_t o = 0; o < orders.size(); ++o) {
-        sums[o] = vanishes[o] ? 0.0 : prefactor * sums[o];
+    for (std::vector<double>* s : {&sums, transposed}) {
+        for (std::size_t o = 0; s && o < orders.size(); ++o) {
+            (*s)[o] = vanishes[o] ? 0.0 : prefactor * (*s)[o];
+        }
     }
     return sums;
 }

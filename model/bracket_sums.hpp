@@ -13,11 +13,14 @@ struct Order {
     Index l;
 };
 
-// A(p, q, r, l) for each of `orders`, in that order.
-std::vector<double> sum_A(Index p, Index q, const std::vector<Order>& orders);
+// A(p, q, r, l) for each of `orders`, in that order; with `transposed`, also A(q, p, r, l)
+// for each into it.
+std::vector<double> sum_A(Index p, Index q, const std::vector<Order>& orders,
+                          std::vector<double>* transposed = nullptr);
 
-// A_trippleprime(p, q, r, l) for each of `orders`, in that order.
-std::vector<double> sum_A_trippleprime(Index p, Index q, const std::vector<Order>& orders);
+// A_trippleprime(p, q, r, l) for each of `orders`, likewise.
+std::vector<double> sum_A_trippleprime(Index p, Index q, const std::vector<Order>& orders,
+                                       std::vector<double>* transposed = nullptr);
 
 // The floating powers that A_prime needs of one pair of mass fractions. Exponents 0 ... `tabled`
 // are looked up in tables made once; others go to pow directly (the same double either way).

@@ -68,35 +68,46 @@ RowCache& cache() {
     return instance;
 }
 
-// Evaluates a row, l = first, first + step, ... <= min(p, q) + 1 and r = l ... p + q + 2 - l,
-// a few orders at a time, so that arguments whose terms cannot be built fail on their first
-// term rather than after the whole row has been laid out.
-template <class Sum> Row row_by_orders(Index p, Index q, Index first, Index step, Sum sum) {
+// The orders of a row, l = first, first + step, ... <= min(p, q) + 1 and r = l ... p + q + 2 - l,
+// to f(orders) a few at a time, so that arguments whose terms cannot be built fail on their
+// first term rather than after the whole row has been laid out.
+template <class F> void for_orders_of_row(Index p, Index q, Index first, Index step, F f) {
     constexpr std::size_t piece = 64;
-    auto row = std::make_shared<std::vector<double>>();
     std::vector<Order> orders;
-    auto evaluate = [&] {
-        const std::vector<double> values = sum(p, q, orders);
-        row->insert(row->end(), values.begin(), values.end());
-        orders.clear();
-    };
     for (Index l = first; l <= std::min(p, q) + 1; l += step) {
         for (Index r = l; r <= p + q + 2 - l; ++r) {
             orders.push_back({r, l});
             if (orders.size() == piece) {
-                evaluate();
+                f(orders);
+                orders.clear();
             }
         }
     }
-    evaluate();
-    return row;
+    f(orders);
 }
 
-template <class Compute> Row cached(const Key& key, Compute compute) {
+// The row of A or A''' for (p, q). The integral at (q, p) has the same orders and mostly the
+// same terms, so its row is made along with it (unless it is kept already) and kept too.
+template <class Sum>
+Row row_of_pair(Kind kind, Index p, Index q, Index first, Index step, Sum sum) {
+    const Key key{kind, 0, 0, p, q};
     if (Row row = cache().find(key)) {
         return row;
     }
-    Row row = compute();
+    const Key companion{kind, 0, 0, q, p};
+    const bool with_companion = p != q && !cache().find(companion);
+    auto row = std::make_shared<std::vector<double>>();
+    auto transposed_row = std::make_shared<std::vector<double>>();
+    std::vector<double> transposed;
+    for_orders_of_row(p, q, first, step, [&](const std::vector<Order>& orders) {
+        const std::vector<double> values =
+            sum(p, q, orders, with_companion ? &transposed : nullptr);
+        row->insert(row->end(), values.begin(), values.end());
+        transposed_row->insert(transposed_row->end(), transposed.begin(), transposed.end());
+    });
+    if (with_companion) {
+        cache().insert(companion, transposed_row);
+    }
     cache().insert(key, row);
     return row;
 }
@@ -104,70 +115,76 @@ template <class Compute> Row cached(const Key& key, Compute compute) {
 } // namespace
 
 Row A_row(Index p, Index q) {
-    return cached(Key{Kind::A, 0, 0, p, q}, [&] { return row_by_orders(p, q, 1, 1, sum_A); });
+    return row_of_pair(Kind::A, p, q, 1, 1, sum_A);
 }
 
 Row A_trippleprime_row(Index p, Index q) {
-    return cached(Key{Kind::A_trippleprime, 0, 0, p, q},
-                  [&] { return row_by_orders(p, q, 2, 2, sum_A_trippleprime); });
+    return row_of_pair(Kind::A_trippleprime, p, q, 2, 2, sum_A_trippleprime);
 }
 
 namespace {
 
-// A' rows. The terms of index k serve the orders l = k and l = k + 1; for each r they are made
-// for every k that the row's orders need, k = 0 ... min(min(p, q) + 1, r, p + q + 2 - r). The
-// terms do not depend on the mass fractions, so rows for several pairs of them are accumulated
-// together.
-std::vector<std::shared_ptr<std::vector<double>>>
-A_prime_rows(const std::vector<MassFractionPowers>& masses, Index p, Index q) {
-    std::vector<std::shared_ptr<std::vector<double>>> rows;
-    for (std::size_t m = 0; m < masses.size(); ++m) {
-        rows.push_back(std::make_shared<std::vector<double>>());
-    }
+// terms[r - 1][k]: the A' terms of index k for r = 1 ... p + q + 1, for every k that a row's
+// orders need, k = 0 ... min(min(p, q) + 1, r, p + q + 2 - r) (fewer lists where no term has
+// that k). The terms of index k serve the orders l = k and l = k + 1; they do not depend on the
+// mass fractions.
+using PrimeTermsByR = std::vector<std::vector<std::vector<PrimeTerm>>>;
+
+// Those of (p, q), and with `transposed` those of (q, p) too.
+PrimeTermsByR prime_terms_by_r(Index p, Index q, PrimeTermsByR* transposed) {
     const Index c = std::min(p, q) + 1;
-    // terms[r - 1][k]: the terms of index k for this r (fewer lists where no term has that k)
-    std::vector<std::vector<std::vector<PrimeTerm>>> terms;
+    PrimeTermsByR terms;
+    std::vector<std::vector<PrimeTerm>> of_qp;
     for (Index r = 1; r <= p + q + 1; ++r) {
-        terms.push_back(prime_terms(p, q, r, 0, std::min(std::min(c, r), p + q + 2 - r)));
+        const Index k_last = std::min(std::min(c, r), p + q + 2 - r);
+        terms.push_back(prime_terms(p, q, r, 0, k_last, transposed ? &of_qp : nullptr));
+        if (transposed) {
+            transposed->push_back(std::move(of_qp));
+        }
     }
+    return terms;
+}
+
+Row A_prime_row_of(const PrimeTermsByR& terms, Index p, Index q, const MassFractionPowers& masses) {
     const std::vector<PrimeTerm> none;
     auto of = [&](Index r, Index k) -> const std::vector<PrimeTerm>& {
         const auto& lists = terms[static_cast<std::size_t>(r - 1)];
         return static_cast<std::size_t>(k) < lists.size() ? lists[static_cast<std::size_t>(k)]
                                                           : none;
     };
-    for (Index l = 1; l <= c; ++l) {
+    auto row = std::make_shared<std::vector<double>>();
+    for (Index l = 1; l <= std::min(p, q) + 1; ++l) {
         for (Index r = l; r <= p + q + 2 - l; ++r) {
-            for (std::size_t m = 0; m < masses.size(); ++m) {
-                rows[m]->push_back(sum_A_prime(p, q, r, l, of(r, l - 1), of(r, l), masses[m]));
-            }
+            row->push_back(sum_A_prime(p, q, r, l, of(r, l - 1), of(r, l), masses));
         }
     }
-    return rows;
+    return row;
 }
 
 } // namespace
 
-// On the diagonal p = q the model needs the row for both orders of the mass fractions (the
-// orientations 12 and 21 of the same sum), so both are made at once.
+// The model needs the A' row of (p, q) with the mass fractions (M1, M2) along with that of
+// (q, p) with (M2, M1) (the orientations 12 and 21 of the collision sum), so both are made at
+// once: on the diagonal from the same terms, off it from the mostly shared terms of (q, p).
 Row A_prime_row(double M1, double M2, Index p, Index q) {
     const Key key{Kind::A_prime, bits(M1), bits(M2), p, q};
     if (Row row = cache().find(key)) {
         return row;
     }
+    const Key companion{Kind::A_prime, bits(M2), bits(M1), q, p};
+    const bool with_companion = companion != key && !cache().find(companion);
     // Terms exist only while their factor lists fit, which bounds every exponent they need.
     const Index tabled = std::min<Index>(p + q + 1, Product::capacity);
-    std::vector<MassFractionPowers> masses{MassFractionPowers(M1, M2, tabled)};
-    const bool exchanged_too = p == q && bits(M1) != bits(M2);
-    if (exchanged_too) {
-        masses.emplace_back(M2, M1, tabled);
+    PrimeTermsByR transposed;
+    const PrimeTermsByR terms =
+        prime_terms_by_r(p, q, with_companion && p != q ? &transposed : nullptr);
+    const Row row = A_prime_row_of(terms, p, q, MassFractionPowers(M1, M2, tabled));
+    if (with_companion) {
+        cache().insert(companion, A_prime_row_of(p == q ? terms : transposed, q, p,
+                                                 MassFractionPowers(M2, M1, tabled)));
     }
-    const auto rows = A_prime_rows(masses, p, q);
-    if (exchanged_too) {
-        cache().insert(Key{Kind::A_prime, bits(M2), bits(M1), p, q}, rows[1]);
-    }
-    cache().insert(key, rows[0]);
-    return rows[0];
+    cache().insert(key, row);
+    return row;
 }
 
 std::size_t row_cache_size() {

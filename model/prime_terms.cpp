@@ -8,6 +8,7 @@
 #include "arithmetic/factor_lists.hpp"
 #include "arithmetic/product.hpp"
 #include "model/term_batch.hpp"
+#include "model/transposition.hpp"
 
 namespace sorvellian {
 
@@ -74,12 +75,16 @@ struct TermGroup {
     std::size_t end_target;
 };
 
+// Which lists a term's value goes to: those of (p, q), those of (q, p), or both.
+enum class Lists { of_pq, of_qp, both };
+
 struct Target {
     Index i;
     Index k;
     Index w;
-    std::size_t list;     // in prime_terms' lists
+    std::size_t list;     // in the lists of prime_terms
     std::size_t position; // in that list
+    Lists to;
 };
 
 // The comparisons against the shared denominator positions 0 ... P - 1, in every block of a
@@ -148,8 +153,30 @@ std::vector<std::vector<PrimeTerm>> sized_term_lists(Index p, Index q, Index r, 
 } // namespace
 
 std::vector<std::vector<PrimeTerm>> prime_terms(Index p, Index q, Index r, Index k_first,
-                                                Index k_last) {
+                                                Index k_last,
+                                                std::vector<std::vector<PrimeTerm>>* transposed) {
     std::vector<std::vector<PrimeTerm>> terms = sized_term_lists(p, q, r, k_first, k_last);
+    if (transposed) {
+        *transposed = sized_term_lists(q, p, r, k_first, k_last);
+    }
+    auto store = [&](const Target& t, double numerator, double denominator) {
+        if (t.to != Lists::of_qp) {
+            terms[t.list][t.position].numerator = numerator;
+            terms[t.list][t.position].denominator = denominator;
+        }
+        if (t.to != Lists::of_pq) {
+            (*transposed)[t.list][t.position].numerator = numerator;
+            (*transposed)[t.list][t.position].denominator = denominator;
+        }
+    };
+    // The family (i, w) of (p, q), or of (q, p) for the terms that go to those lists alone.
+    auto build_family = [&](const Target& t, TermBatch::Term& lists) {
+        if (t.to == Lists::of_qp) {
+            build_prime_family(q, p, r, t.i, t.w, lists);
+        } else {
+            build_prime_family(p, q, r, t.i, t.w, lists);
+        }
+    };
     TermBatch& batch = TermBatch::for_this_thread();
     TermBatch::Term& family = batch.family();
     TermGroup groups[TermBatch::width];
@@ -163,16 +190,14 @@ std::vector<std::vector<PrimeTerm>> prime_terms(Index p, Index q, Index r, Index
             const std::size_t end = std::min(alone.size(), first + TermBatch::width);
             for (std::size_t t = first; t < end; ++t) {
                 TermBatch::Term& term = batch.next();
-                build_prime_family(p, q, r, alone[t].i, alone[t].w, term);
+                build_family(alone[t], term);
                 append_prime_tail(alone[t].i, alone[t].k, alone[t].w, term.denominator);
                 batch.commit();
             }
             double numerator[TermBatch::width], denominator[TermBatch::width];
             batch.multiply(numerator, denominator);
             for (std::size_t t = first; t < end; ++t) {
-                PrimeTerm& term = terms[alone[t].list][alone[t].position];
-                term.numerator = numerator[t - first];
-                term.denominator = denominator[t - first];
+                store(alone[t], numerator[t - first], denominator[t - first]);
             }
         }
         alone.clear();
@@ -207,14 +232,38 @@ std::vector<std::vector<PrimeTerm>> prime_terms(Index p, Index q, Index r, Index
                 for (int k = 0; k < group.denominator_floats; ++k) {
                     d *= *f++;
                 }
-                PrimeTerm& term = terms[targets[t].list][targets[t].position];
-                term.numerator = n;
-                term.denominator = d;
+                store(targets[t], n, d);
             }
         }
         targets.clear();
         evaluate_alone();
     };
+    // Opens a group for the terms just added to `targets` from `first_target` on, with the
+    // family lists `built` (left as they are).
+    auto open_group = [&](const TermBatch::Term& built, std::size_t first_target, Index length) {
+        TermGroup& group = groups[batch.size()];
+        group.prefix = built.denominator.count;
+        group.numerator_floats = built.numerator.float_count;
+        group.denominator_floats = built.denominator.float_count;
+        std::copy(built.numerator.floats, built.numerator.floats + group.numerator_floats,
+                  group.floats);
+        std::copy(built.denominator.floats, built.denominator.floats + group.denominator_floats,
+                  group.floats + group.numerator_floats);
+        group.first_target = first_target;
+        group.end_target = targets.size();
+        TermBatch::Term& lists = batch.term(batch.size());
+        if (&lists != &built) {
+            lists.numerator.assign(built.numerator);
+            lists.denominator.assign(built.denominator);
+        }
+        lists.numerator.float_count = 0;
+        lists.denominator.float_count = 0;
+        cancel_shared(lists.numerator, lists.denominator, static_cast<int>(length));
+        if (batch.commit_cancelled()) {
+            finish();
+        }
+    };
+    std::vector<Target> members;
     const Index w_bound = std::min(std::min(p, q), p + q + 1 - r);
     for (Index i = k_first; i <= last_index(p, q, r); ++i) {
         const Index k_end = std::min(k_last, i);
@@ -230,7 +279,6 @@ std::vector<std::vector<PrimeTerm>> prime_terms(Index p, Index q, Index r, Index
                 return length >= family.numerator.count ? Index(-1) : length;
             };
             for (Index k = k_first; k <= k_end; ++k) {
-                const Index tail = tail_length(i, k, w);
                 const Index key = blocks_key(i, k);
                 bool grouped = false; // with an earlier k of the same blocks
                 for (Index e = k_first; e < k && !grouped; ++e) {
@@ -239,38 +287,43 @@ std::vector<std::vector<PrimeTerm>> prime_terms(Index p, Index q, Index r, Index
                 if (grouped) {
                     continue;
                 }
-                TermGroup& group = groups[batch.size()];
-                group.prefix = prefix;
-                group.numerator_floats = family.numerator.float_count;
-                group.denominator_floats = family.denominator.float_count;
-                std::copy(family.numerator.floats, family.numerator.floats + group.numerator_floats,
-                          group.floats);
-                std::copy(family.denominator.floats,
-                          family.denominator.floats + group.denominator_floats,
-                          group.floats + group.numerator_floats);
-                group.first_target = targets.size();
+                // A denominator longer than a list can hold fails when its tail is built.
+                const Index length =
+                    std::min<Index>(prefix + tail_length(i, k, w), Product::capacity + 1);
+                const bool shared =
+                    transposed && same_when_transposed(family.numerator, static_cast<int>(length),
+                                                       p - i - w, q - i - w);
+                // The group's terms: their lists and positions.
+                members.clear();
                 for (Index m = k; m <= k_end; ++m) {
                     if (blocks_key(i, m) == key) {
                         const std::size_t list = static_cast<std::size_t>(m - k_first);
                         if (terms.size() <= list) {
                             terms.resize(list + 1);
+                            if (transposed) {
+                                transposed->resize(list + 1);
+                            }
                         }
-                        targets.push_back({i, m, w, list, terms[list].size()});
+                        members.push_back({i, m, w, list, terms[list].size(), Lists::of_pq});
                         terms[list].push_back(PrimeTerm{i, w, 0.0, 0.0});
+                        if (transposed) {
+                            (*transposed)[list].push_back(PrimeTerm{i, w, 0.0, 0.0});
+                        }
                     }
                 }
-                group.end_target = targets.size();
-                TermBatch::Term& lists = batch.next();
-                lists.numerator.assign(family.numerator);
-                lists.denominator.assign(family.denominator);
-                lists.numerator.float_count = 0;
-                lists.denominator.float_count = 0;
-                // A denominator longer than a list can hold fails when its tail is built.
-                cancel_shared(
-                    lists.numerator, lists.denominator,
-                    static_cast<int>(std::min<Index>(prefix + tail, Product::capacity + 1)));
-                if (batch.commit_cancelled()) {
-                    finish();
+                auto add_targets = [&](Lists to) {
+                    const std::size_t first = targets.size();
+                    for (Target t : members) {
+                        t.to = to;
+                        targets.push_back(t);
+                    }
+                    return first;
+                };
+                open_group(family, add_targets(shared ? Lists::both : Lists::of_pq), length);
+                if (transposed && !shared) {
+                    TermBatch::Term& lists = batch.next();
+                    build_prime_family(q, p, r, i, w, lists);
+                    open_group(lists, add_targets(Lists::of_qp), length);
                 }
             }
         }

@@ -18,8 +18,10 @@ struct PrimeTerm {
 
 // The terms of A'(p, q, r, .) with index k = k_first ... k_last: list k - k_first holds those of
 // k, i = k ... g and w = 0 ... min(p, q, p + q + 1 - r) - i, in that order. Lists past the
-// last k that has a term are left out.
-std::vector<std::vector<PrimeTerm>> prime_terms(Index p, Index q, Index r, Index k_first,
-                                                Index k_last);
+// last k that has a term are left out. With `transposed`, the terms of A'(q, p, r, .) too,
+// in lists of the same layout: most of them are those of (p, q), which are then not made again.
+std::vector<std::vector<PrimeTerm>>
+prime_terms(Index p, Index q, Index r, Index k_first, Index k_last,
+            std::vector<std::vector<PrimeTerm>>* transposed = nullptr);
 
 } // namespace sorvellian

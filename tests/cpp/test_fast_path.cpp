@@ -197,3 +197,32 @@ TEST(FastPath, RowStoreIsBoundedAndInvisible) {
     EXPECT_GT(sorvellian::row_cache_size(), 0u);
     EXPECT_LE(sorvellian::row_cache_size(), sorvellian::default_row_cache_capacity);
 }
+
+// The rows of (q, p) are made along with those of (p, q), mostly from the same terms: at
+// (q, p) every row must still be that of its own integral, whether it was made first or along
+// with the other. The pairs reach denominators whose leading factorials multiply out past 2^53
+// (17! 4! is just below it, 17! 5! above) and terms that cancel differently in the two orders.
+TEST(FastPath, RowsOfTransposedPairsAreTheirOwn) {
+    const Mixture& m = mixtures[0];
+    const std::vector<std::vector<int>> pairs = {{1, 0},  {5, 2},  {9, 4},  {12, 11}, {17, 4},
+                                                 {17, 5}, {18, 2}, {19, 1}, {20, 9}};
+    for (const auto& pq : pairs) {
+        for (bool pq_first : {true, false}) {
+            sorvellian::set_row_cache_capacity(sorvellian::default_row_cache_capacity);
+            Sorvellian fast = fast_model(m, 0);
+            ReferenceModel literal = literal_model(m, 0);
+            const int a = pq_first ? pq[0] : pq[1], b = pq_first ? pq[1] : pq[0];
+            const std::string call = "(" + std::to_string(a) + ", " + std::to_string(b) + ")";
+            // Each first call makes both rows; the second is then served from the first.
+            EXPECT_TRUE(same(fast.H_ij(a, b, 12), literal.H_ij(a, b, 12))) << "H_ij" << call;
+            EXPECT_TRUE(same(fast.H_ij(b, a, 12), literal.H_ij(b, a, 12))) << "H_ij" << call;
+            EXPECT_TRUE(same(fast.H_i(a, b, 12), literal.H_i(a, b, 12))) << "H_i" << call;
+            EXPECT_TRUE(same(fast.H_i(b, a, 21), literal.H_i(b, a, 21))) << "H_i" << call;
+            EXPECT_TRUE(same(fast.H_i(b, a, 12), literal.H_i(b, a, 12))) << "H_i" << call;
+            EXPECT_TRUE(same(fast.H_simple(a, b, 1), literal.H_simple(a, b, 1)))
+                << "H_simple" << call;
+            EXPECT_TRUE(same(fast.H_simple(b, a, 2), literal.H_simple(b, a, 2)))
+                << "H_simple" << call;
+        }
+    }
+}
