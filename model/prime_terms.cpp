@@ -123,6 +123,14 @@ OwnCancellation cancel_own(const FactorChain& num, FactorChain& den, int prefix)
     return result;
 }
 
+// A term (i, w) at the end of `list`, its value to come. (Written field by field: a whole
+// PrimeTerm made first on the stack and copied costs more here.)
+void add_term(std::vector<PrimeTerm>& list, Index i, Index w) {
+    PrimeTerm& term = list.emplace_back();
+    term.i = i;
+    term.w = w;
+}
+
 // The lists of prime_terms, with room for their terms: term (i, k, w) exists for
 // i = max(k, k_first) ... g and w = 0 ... w_bound - i. Lists are made up to the last k with a
 // term; index ranges too long for any term to be built are left to fail on their first term,
@@ -305,9 +313,9 @@ std::vector<std::vector<PrimeTerm>> prime_terms(Index p, Index q, Index r, Index
                             }
                         }
                         members.push_back({i, m, w, list, terms[list].size(), Lists::of_pq});
-                        terms[list].push_back(PrimeTerm{i, w, 0.0, 0.0});
+                        add_term(terms[list], i, w);
                         if (transposed) {
-                            (*transposed)[list].push_back(PrimeTerm{i, w, 0.0, 0.0});
+                            add_term((*transposed)[list], i, w);
                         }
                     }
                 }

@@ -9,36 +9,22 @@ namespace sorvellian {
 
 namespace {
 
-// 18! is the largest factorial below 2^53.
-constexpr Index largest_exact_factorial = 18;
-constexpr int region_capacity = 2 * (largest_exact_factorial - 1);
-
-struct Factorials {
-    double value[largest_exact_factorial + 1];
-    Factorials() {
-        value[0] = 1.0;
-        for (int n = 1; n <= largest_exact_factorial; ++n) {
-            value[n] = value[n - 1] * n;
-        }
-    }
-};
-
-const Factorials exact_factorials;
-
-// x! y! < 2^53. The product of two exact doubles rounds to 2^53 or more exactly when it is 2^53
-// or more, so the test on the rounded product is exact.
-bool exact_product(Index x, Index y) {
-    return x <= largest_exact_factorial && y <= largest_exact_factorial &&
-           exact_factorials.value[x] * exact_factorials.value[y] < 9007199254740992.0;
-}
+constexpr int region_capacity = 64; // factors of x! y!, one bit each
 
 int factor_count(Index n) {
     return n >= 2 ? static_cast<int>(n - 1) : 0;
 }
 
+// The factor at position j of a! b!: 2 ... a, then 2 ... b.
+int region_factor(int first, int j) {
+    return j < first ? j + 2 : j - first + 2;
+}
+
 // What the cancellation takes out of the leading factorials a! b! of a denominator: the
-// numerator positions and values of the factors that cancel, in position order.
+// positions of a! b! that cancel (bit j for position j), and the numerator positions and values
+// of the factors they cancel, in position order.
 struct Removals {
+    std::uint64_t cancelled = 0;
     int count = 0;
     int position[region_capacity];
     int value[region_capacity];
@@ -47,14 +33,14 @@ struct Removals {
 Removals removals(const FactorChain& numerator, int denominator_count, Index a, Index b) {
     const int first = factor_count(a);
     const int length = first + factor_count(b);
-    std::uint64_t cancelled = 0; // region positions j, by bit j
     Removals out;
     for_each_block(numerator.count, denominator_count, [&](int start, int block) {
         const int* n = numerator.factors + start;
-        auto compare = [&](int from, int to, int value_at_from) {
+        // Positions from ... to - 1, which hold the factors 2, 3, ... of one factorial.
+        auto compare = [&](int from, int to) {
             for (int j = from; j < to; ++j) {
-                if (n[j] == j - from + value_at_from && !(cancelled >> j & 1)) {
-                    cancelled |= std::uint64_t(1) << j;
+                if (n[j] == j - from + 2 && !(out.cancelled >> j & 1)) {
+                    out.cancelled |= std::uint64_t(1) << j;
                     out.position[out.count] = start + j;
                     out.value[out.count] = n[j];
                     ++out.count;
@@ -62,8 +48,8 @@ Removals removals(const FactorChain& numerator, int denominator_count, Index a, 
             }
         };
         const int end = std::min(block, length);
-        compare(0, std::min(end, first), 2); // 2 ... a
-        compare(first, end, 2);              // 2 ... b
+        compare(0, std::min(end, first));
+        compare(first, end);
     });
     return out;
 }
@@ -72,15 +58,14 @@ bool power_of_two(int v) {
     return (v & (v - 1)) == 0;
 }
 
-// The same values, and the same positions for values other than powers of two.
+// The same values, and the same positions for values other than powers of two (the values
+// are factors of a! b!, so at least 2).
 bool same_removals(const Removals& a, const Removals& b) {
     if (a.count == b.count && std::equal(a.position, a.position + a.count, b.position) &&
         std::equal(a.value, a.value + a.count, b.value)) {
         return true;
     }
-    // Otherwise: the odd-valued removals in the same places, and as many of each power of two
-    // (values are at most 18: 2^1 ... 2^4).
-    int twos[5] = {0, 0, 0, 0, 0};
+    int twos[32] = {}; // of a, less those of b, by exponent
     int k = 0, m = 0;
     while (k < a.count || m < b.count) {
         if (k < a.count && power_of_two(a.value[k])) {
@@ -94,14 +79,47 @@ bool same_removals(const Removals& a, const Removals& b) {
             return false;
         }
     }
-    return std::all_of(twos, twos + 5, [](int c) { return c == 0; });
+    return std::all_of(twos, twos + 32, [](int c) { return c == 0; });
+}
+
+// x! y! < 2^53. The product of two exact doubles rounds to 2^53 or more exactly when it is 2^53
+// or more, so the test on the rounded product is exact.
+bool exact_product(Index x, Index y) {
+    static const struct Factorials {
+        double value[19]; // 18! is the largest factorial below 2^53
+        Factorials() {
+            value[0] = 1.0;
+            for (int n = 1; n < 19; ++n) {
+                value[n] = value[n - 1] * n;
+            }
+        }
+    } factorials;
+    return x < 19 && y < 19 && factorials.value[x] * factorials.value[y] < 9007199254740992.0;
+}
+
+// What the cancellation leaves of a! b!, multiplied out in order from 1.0.
+double left_product(Index a, Index b, std::uint64_t cancelled) {
+    const int first = factor_count(a);
+    const int length = first + factor_count(b);
+    double product = 1.0;
+    for (int j = 0; j < length; ++j) {
+        if (!(cancelled >> j & 1)) {
+            product *= static_cast<double>(region_factor(first, j));
+        }
+    }
+    return product;
 }
 
 } // namespace
 
 bool same_when_transposed(const FactorChain& numerator, int denominator_count, Index x, Index y) {
-    return exact_product(x, y) && same_removals(removals(numerator, denominator_count, x, y),
-                                                removals(numerator, denominator_count, y, x));
+    if (factor_count(x) + factor_count(y) > region_capacity) {
+        return false;
+    }
+    const Removals xy = removals(numerator, denominator_count, x, y);
+    const Removals yx = removals(numerator, denominator_count, y, x);
+    return same_removals(xy, yx) && (exact_product(x, y) || left_product(x, y, xy.cancelled) ==
+                                                                left_product(y, x, yx.cancelled));
 }
 
 } // namespace sorvellian

@@ -205,7 +205,7 @@ TEST(FastPath, RowStoreIsBoundedAndInvisible) {
 TEST(FastPath, RowsOfTransposedPairsAreTheirOwn) {
     const Mixture& m = mixtures[0];
     const std::vector<std::vector<int>> pairs = {{1, 0},  {5, 2},  {9, 4},  {12, 11}, {17, 4},
-                                                 {17, 5}, {18, 2}, {19, 1}, {20, 9}};
+                                                 {17, 5}, {18, 2}, {19, 1}, {20, 9},  {17, 14}};
     for (const auto& pq : pairs) {
         for (bool pq_first : {true, false}) {
             sorvellian::set_row_cache_capacity(sorvellian::default_row_cache_capacity);
