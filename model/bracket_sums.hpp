@@ -48,8 +48,20 @@ private:
     std::vector<double> Phi_table_, Gamma_table_, M1_table_, M2_table_;
 };
 
-// A'(p, q, r, l) from the terms of k = l - 1 (`lower`) and k = l (`upper`) for this r.
-double sum_A_prime(Index p, Index q, Index r, Index l, const std::vector<PrimeTerm>& lower,
-                   const std::vector<PrimeTerm>& upper, const MassFractionPowers& masses);
+// The terms of one k with what the two orders l = k and l = k + 1 that use them share of
+// their mass-fraction factors: weighted[t] = numerator Phi^(i-k) Gamma^w [0.5 at w = 0] M1^i
+// M2^(p+q-i-w) of term t, multiplied in that order. Refers to `terms`, which must outlive it.
+struct WeightedPrimeTerms {
+    Index k;
+    const std::vector<PrimeTerm>* terms;
+    std::vector<double> weighted;
+};
+
+WeightedPrimeTerms weigh_prime_terms(Index p, Index q, Index k, const std::vector<PrimeTerm>& terms,
+                                     const MassFractionPowers& masses);
+
+// A'(p, q, r, l) from the weighted terms of k = l - 1 (`lower`) and k = l (`upper`) for this r.
+double sum_A_prime(Index p, Index q, Index r, Index l, const WeightedPrimeTerms& lower,
+                   const WeightedPrimeTerms& upper, const MassFractionPowers& masses);
 
 } // namespace sorvellian

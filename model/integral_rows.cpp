@@ -146,11 +146,21 @@ PrimeTermsByR prime_terms_by_r(Index p, Index q, PrimeTermsByR* transposed) {
 }
 
 Row A_prime_row_of(const PrimeTermsByR& terms, Index p, Index q, const MassFractionPowers& masses) {
+    // weighted[r - 1][k], and no terms where a list is left out
+    std::vector<std::vector<WeightedPrimeTerms>> weighted;
     const std::vector<PrimeTerm> none;
-    auto of = [&](Index r, Index k) -> const std::vector<PrimeTerm>& {
-        const auto& lists = terms[static_cast<std::size_t>(r - 1)];
+    for (const auto& lists : terms) {
+        weighted.emplace_back();
+        for (std::size_t k = 0; k < lists.size(); ++k) {
+            weighted.back().push_back(
+                weigh_prime_terms(p, q, static_cast<Index>(k), lists[k], masses));
+        }
+    }
+    const WeightedPrimeTerms no_terms{0, &none, {}};
+    auto of = [&](Index r, Index k) -> const WeightedPrimeTerms& {
+        const auto& lists = weighted[static_cast<std::size_t>(r - 1)];
         return static_cast<std::size_t>(k) < lists.size() ? lists[static_cast<std::size_t>(k)]
-                                                          : none;
+                                                          : no_terms;
     };
     auto row = std::make_shared<std::vector<double>>();
     for (Index l = 1; l <= std::min(p, q) + 1; ++l) {

@@ -65,7 +65,7 @@ bool same_removals(const Removals& a, const Removals& b) {
         std::equal(a.value, a.value + a.count, b.value)) {
         return true;
     }
-    int twos[32] = {}; // of a, less those of b, by exponent
+    int twos[8] = {0, 0, 0, 0, 0, 0, 0, 0}; // of a, less those of b, by exponent (values <= 65)
     int k = 0, m = 0;
     while (k < a.count || m < b.count) {
         if (k < a.count && power_of_two(a.value[k])) {
@@ -79,7 +79,7 @@ bool same_removals(const Removals& a, const Removals& b) {
             return false;
         }
     }
-    return std::all_of(twos, twos + 32, [](int c) { return c == 0; });
+    return std::all_of(twos, twos + 8, [](int c) { return c == 0; });
 }
 
 // x! y! < 2^53. The product of two exact doubles rounds to 2^53 or more exactly when it is 2^53
