@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "arithmetic/factor_lists.hpp"
 #include "arithmetic/product.hpp"
@@ -131,6 +133,15 @@ void add_term(std::vector<PrimeTerm>& list, Index i, Index w) {
     term.w = w;
 }
 
+// 2^-e, exactly, for 0 <= e <= max_twos.
+constexpr int max_twos = 1022;
+double two_to_minus(int e) {
+    const std::uint64_t bits = static_cast<std::uint64_t>(1023 - e) << 52;
+    double power;
+    std::memcpy(&power, &bits, sizeof power);
+    return power;
+}
+
 // The lists of prime_terms, with room for their terms: term (i, k, w) exists for
 // i = max(k, k_first) ... g and w = 0 ... w_bound - i. Lists are made up to the last k with a
 // term; index ranges too long for any term to be built are left to fail on their first term,
@@ -224,11 +235,12 @@ std::vector<std::vector<PrimeTerm>> prime_terms(Index p, Index q, Index r, Index
                 den.float_count = 0;
                 append_prime_tail(targets[t].i, targets[t].k, targets[t].w, den);
                 const OwnCancellation own = cancel_own(lists.numerator, den, group.prefix);
-                if (own.odd || (own.twos != 0 && !std::isfinite(numerator[g]))) {
+                if (own.odd || own.twos > max_twos ||
+                    (own.twos != 0 && !std::isfinite(numerator[g]))) {
                     alone.push_back(targets[t]);
                     continue;
                 }
-                double n = std::ldexp(numerator[g], -own.twos);
+                double n = numerator[g] * two_to_minus(own.twos);
                 double d = shared_denominator[g];
                 for (int j = group.prefix; j < den.count; ++j) {
                     d *= static_cast<double>(den.factors[j]);
