@@ -197,7 +197,6 @@ std::vector<std::vector<PrimeTerm>> prime_terms(Index p, Index q, Index r, Index
         }
     };
     TermBatch& batch = TermBatch::for_this_thread();
-    TermBatch::Term& family = batch.family();
     TermGroup groups[TermBatch::width];
     std::vector<Target> targets;
     targets.reserve(terms.size() * TermBatch::width);
@@ -258,9 +257,11 @@ std::vector<std::vector<PrimeTerm>> prime_terms(Index p, Index q, Index r, Index
         targets.clear();
         evaluate_alone();
     };
-    // Opens a group for the terms just added to `targets` from `first_target` on, with the
-    // family lists `built` (left as they are).
-    auto open_group = [&](const TermBatch::Term& built, std::size_t first_target, Index length) {
+    // Opens a group for the terms just added to `targets` from `first_target` on, in `lists`,
+    // the next term of the batch, from the family lists `built` (copied unless they are the
+    // same lists).
+    auto open_group = [&](const TermBatch::Term& built, TermBatch::Term& lists,
+                          std::size_t first_target, Index length) {
         TermGroup& group = groups[batch.size()];
         group.prefix = built.denominator.count;
         group.numerator_floats = built.numerator.float_count;
@@ -271,7 +272,6 @@ std::vector<std::vector<PrimeTerm>> prime_terms(Index p, Index q, Index r, Index
                   group.floats + group.numerator_floats);
         group.first_target = first_target;
         group.end_target = targets.size();
-        TermBatch::Term& lists = batch.term(batch.size());
         if (&lists != &built) {
             lists.numerator.assign(built.numerator);
             lists.denominator.assign(built.denominator);
@@ -288,25 +288,35 @@ std::vector<std::vector<PrimeTerm>> prime_terms(Index p, Index q, Index r, Index
     for (Index i = k_first; i <= last_index(p, q, r); ++i) {
         const Index k_end = std::min(k_last, i);
         for (Index w = 0; w <= w_bound - i; ++w) {
+            TermBatch::Term& family = batch.family();
             family.numerator.clear();
             family.denominator.clear();
             build_prime_family(p, q, r, i, w, family);
             const int prefix = family.denominator.count;
+            const int numerator_count = family.numerator.count;
             // Terms share their blocks when their denominators have the same length, or when
             // none is shorter than the numerator (then there is one block).
-            auto blocks_key = [&](Index i_, Index k_) {
-                const Index length = prefix + tail_length(i_, k_, w);
-                return length >= family.numerator.count ? Index(-1) : length;
+            auto blocks_key = [&](Index k) {
+                const Index length = prefix + tail_length(i, k, w);
+                return length >= numerator_count ? Index(-1) : length;
             };
-            for (Index k = k_first; k <= k_end; ++k) {
-                const Index key = blocks_key(i, k);
-                bool grouped = false; // with an earlier k of the same blocks
-                for (Index e = k_first; e < k && !grouped; ++e) {
-                    grouped = blocks_key(i, e) == key;
+            auto starts_group = [&](Index k) { // no earlier k has the same blocks
+                for (Index e = k_first; e < k; ++e) {
+                    if (blocks_key(e) == blocks_key(k)) {
+                        return false;
+                    }
                 }
-                if (grouped) {
+                return true;
+            };
+            Index last_group = k_first;
+            for (Index k = k_first; k <= k_end; ++k) {
+                last_group = starts_group(k) ? k : last_group;
+            }
+            for (Index k = k_first; k <= k_end; ++k) {
+                if (!starts_group(k)) {
                     continue;
                 }
+                const Index key = blocks_key(k);
                 // A denominator longer than a list can hold fails when its tail is built.
                 const Index length =
                     std::min<Index>(prefix + tail_length(i, k, w), Product::capacity + 1);
@@ -316,7 +326,7 @@ std::vector<std::vector<PrimeTerm>> prime_terms(Index p, Index q, Index r, Index
                 // The group's terms: their lists and positions.
                 members.clear();
                 for (Index m = k; m <= k_end; ++m) {
-                    if (blocks_key(i, m) == key) {
+                    if (blocks_key(m) == key) {
                         const std::size_t list = static_cast<std::size_t>(m - k_first);
                         if (terms.size() <= list) {
                             terms.resize(list + 1);
@@ -339,11 +349,14 @@ std::vector<std::vector<PrimeTerm>> prime_terms(Index p, Index q, Index r, Index
                     }
                     return first;
                 };
-                open_group(family, add_targets(shared ? Lists::both : Lists::of_pq), length);
+                // The family's last group takes its lists as they are; the others copy them.
+                TermBatch::Term& lists =
+                    k == last_group ? batch.next_from_family() : batch.term(batch.size());
+                open_group(family, lists, add_targets(shared ? Lists::both : Lists::of_pq), length);
                 if (transposed && !shared) {
-                    TermBatch::Term& lists = batch.next();
-                    build_prime_family(q, p, r, i, w, lists);
-                    open_group(lists, add_targets(Lists::of_qp), length);
+                    TermBatch::Term& of_qp = batch.next();
+                    build_prime_family(q, p, r, i, w, of_qp);
+                    open_group(of_qp, of_qp, add_targets(Lists::of_qp), length);
                 }
             }
         }

@@ -33,6 +33,12 @@ void FactorChain::append(double factor) {
     floats[float_count++] = factor;
 }
 
+TermBatch::TermBatch() : family_(&storage_[width]) {
+    for (int t = 0; t < width; ++t) {
+        terms_[t] = &storage_[t];
+    }
+}
+
 TermBatch& TermBatch::for_this_thread() {
     static thread_local const std::unique_ptr<TermBatch> batch(new TermBatch);
     batch->size_ = 0;
@@ -40,14 +46,14 @@ TermBatch& TermBatch::for_this_thread() {
 }
 
 TermBatch::Term& TermBatch::next() {
-    Term& term = terms_[size_];
+    Term& term = *terms_[size_];
     term.numerator.clear();
     term.denominator.clear();
     return term;
 }
 
 bool TermBatch::commit() {
-    Term& term = terms_[size_];
+    Term& term = *terms_[size_];
     cancel_by_position(term.numerator.factors, term.numerator.count, term.denominator.factors,
                        term.denominator.count);
     return ++size_ == width;
@@ -97,11 +103,11 @@ void TermBatch::multiply(double numerators[width], double denominators[width]) {
     FactorChain* denominator[width];
     for (int t = 0; t < width; ++t) {
         if (t >= size_) { // an empty slot: two empty chains
-            terms_[t].numerator.clear();
-            terms_[t].denominator.clear();
+            terms_[t]->numerator.clear();
+            terms_[t]->denominator.clear();
         }
-        numerator[t] = &terms_[t].numerator;
-        denominator[t] = &terms_[t].denominator;
+        numerator[t] = &terms_[t]->numerator;
+        denominator[t] = &terms_[t]->denominator;
     }
     multiply_in_lockstep(numerator, numerators);
     multiply_in_lockstep(denominator, denominators);

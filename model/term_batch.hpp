@@ -91,7 +91,13 @@ public:
     // rather than made anew for every integral.
     static TermBatch& for_this_thread();
     // Room for the factors that a family of terms shares, copied into each term.
-    Term& family() { return family_; }
+    Term& family() { return *family_; }
+    // The next term to build, holding the family's lists as they stand (not copied); the
+    // family's room is left with undefined contents, to be built anew.
+    Term& next_from_family() {
+        std::swap(terms_[size_], family_);
+        return *terms_[size_];
+    }
 
     // The next term to build, emptied.
     Term& next();
@@ -101,7 +107,7 @@ public:
     bool commit_cancelled() { return ++size_ == width; }
     // Term t of the batch: its lists stay as they were built (and padded with factors 1) after
     // multiply() until the slot is built anew.
-    Term& term(int t) { return terms_[t]; }
+    Term& term(int t) { return *terms_[t]; }
     int size() const { return size_; }
     // The products of both sides of each committed term, in commit order; empties the batch.
     void multiply(double numerators[width], double denominators[width]);
@@ -110,8 +116,11 @@ private:
     static constexpr int lockstep = 8; // chains multiplied together
     static void multiply_in_lockstep(FactorChain* const chain[lockstep], double product[lockstep]);
 
-    Term terms_[width];
-    Term family_;
+    TermBatch();
+
+    Term storage_[width + 1];
+    Term* terms_[width]; // the terms' places in storage_, and the family's:
+    Term* family_;
     int size_ = 0;
 };
 
