@@ -2,9 +2,12 @@
 
 Each first construction runs in a fresh process (build/cpp/bench/model_timing); the sweep
 builds 1,000 models at N = 10 in one process (x1 from 0.001 to 0.999, T from 200 K to 2000 K,
-masses and diameters fixed), the literal evaluation a few models of the same sweep. Figures are
-medians over several runs. Peak memory is the growth of the resident set of a Python process
-from after `import Sorvellian` to after the construction.
+masses and diameters fixed), the literal evaluation a few models of the same sweep. The two
+evaluations run in turn, a literal run and then a run of the module, several times over; the
+times are the medians of each, the ratio the median of the ratios of the pairs, so that a
+machine whose speed drifts between runs skews the ratio little. Peak memory is the growth of
+the resident set of a Python process from after `import Sorvellian` to after the
+construction.
 
 Run through `bash scripts/bench` (which builds the timing program), or directly with
 `.venv/bin/python bench/performance.py [path/to/model_timing]`.
@@ -24,8 +27,15 @@ def timing(program, mode, *args):
     return float(out[0]), int(out[1])
 
 
-def median_time(program, mode, runs, *args):
-    return statistics.median(timing(program, mode, *args)[0] for _ in range(runs))
+def paired_times(program, pairs, reference_args, fast_args):
+    """Medians of the literal and the module's times over alternating runs, and the median
+    of the ratios of the pairs."""
+    reference, fast = [], []
+    for _ in range(pairs):
+        reference.append(timing(program, "reference", *reference_args)[0])
+        fast.append(timing(program, "fast", *fast_args)[0])
+    ratio = statistics.median(r / f for r, f in zip(reference, fast))
+    return statistics.median(reference), statistics.median(fast), ratio
 
 
 MEMORY_PROBE = """
@@ -47,19 +57,18 @@ def python_peak_growth_mb(N):
 def main():
     program = sys.argv[1] if len(sys.argv) > 1 else TIMING
     rows = []
-    for N, fast_runs, reference_runs in ((10, 9, 5), (20, 5, 3)):
-        reference = median_time(program, "reference", reference_runs, "first", N)
-        fast = median_time(program, "fast", fast_runs, "first", N)
+    for N, pairs in ((10, 9), (20, 5)):
+        reference, fast, ratio = paired_times(program, pairs, ("first", N), ("first", N))
         memory = statistics.median(python_peak_growth_mb(N) for _ in range(3))
-        rows.append((f"first construction, N = {N}", reference, fast, f"{memory:.1f} MB"))
-    reference = median_time(program, "reference", 3, "sweep", 10, 5)
-    fast = median_time(program, "fast", 3, "sweep", 10, 1000)
-    rows.append(("sweep of 1000 models, N = 10, per model", reference, fast, ""))
+        rows.append((f"first construction, N = {N}", reference, fast, ratio, f"{memory:.1f} MB"))
+    reference, fast, ratio = paired_times(program, 3, ("sweep", 10, 5), ("sweep", 10, 1000))
+    rows.append(("sweep of 1000 models, N = 10, per model", reference, fast, ratio, ""))
 
-    print(f"machine: {os.cpu_count()} logical cores; one thread; times are medians")
+    print(f"machine: {os.cpu_count()} logical cores; one thread; times are medians, ratios "
+          "medians of the ratios of paired runs")
     print(f"{'case':42} {'reference [s]':>14} {'fast [s]':>12} {'ratio':>8}  peak memory")
-    for case, reference, fast, memory in rows:
-        print(f"{case:42} {reference:14.6f} {fast:12.6f} {reference / fast:8.1f}  {memory}")
+    for case, reference, fast, ratio, memory in rows:
+        print(f"{case:42} {reference:14.6f} {fast:12.6f} {ratio:8.1f}  {memory}")
 
 
 if __name__ == "__main__":
