@@ -70,7 +70,7 @@ TermBatch::multiply_in_lockstep(FactorChain* const chain[lockstep], double produ
         longest = std::max(longest, chain[c]->count);
     }
     for (int c = 0; c < lockstep; ++c) {
-        std::fill(chain[c]->factors + chain[c]->count, chain[c]->factors + longest, 1);
+        chain[c]->pad(longest);
     }
     const int *f0 = chain[0]->factors, *f1 = chain[1]->factors, *f2 = chain[2]->factors,
               *f3 = chain[3]->factors, *f4 = chain[4]->factors, *f5 = chain[5]->factors,

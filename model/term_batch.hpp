@@ -59,16 +59,23 @@ struct FactorChain {
         if (times > Product::capacity - count) {
             throw_list_full("integer");
         }
+        fill(factor, static_cast<int>(times));
+        count += static_cast<int>(times);
+    }
+    // Factors 1 after the last one up to `length` (at most the capacity), which leave the
+    // product as it is; the count stays.
+    void pad(int length) { fill(1, length - count); }
+
+private:
+    // `times` copies of factor after the last factor, written in whole blocks.
+    void fill(int factor, int times) {
         int pattern[block];
         std::fill_n(pattern, block, factor);
         int* out = factors + count;
         for (int k = 0; k < times; k += block) {
             std::memcpy(out + k, pattern, sizeof pattern);
         }
-        count += static_cast<int>(times);
     }
-
-private:
     // The integers 0, 1, 2, ..., from which runs of consecutive factors are copied.
     static constexpr int consecutive_size = Product::capacity + 2 + block;
     static const int* const consecutive;
