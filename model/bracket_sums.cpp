@@ -185,7 +185,8 @@ double sum_A_prime(Index p, Index q, Index r, Index l, const WeightedPrimeTerms&
 }
 
 MassFractionPowers::MassFractionPowers(double m1, double m2, Index tabled)
-    : M1(m1), M2(m2), Phi((M1 * M1 + M2 * M2) / ((M1 + M1) * M2)), Gamma((M1 - M2) / M2) {
+    : M1(m1), M2(m2), Phi((M1 * M1 + M2 * M2) / ((M1 + M1) * M2)), Gamma((M1 - M2) / M2),
+      size_(static_cast<std::uint64_t>(std::max<Index>(tabled + 1, 0))) {
     for (Index e = 0; e <= tabled; ++e) {
         const double x = static_cast<double>(e);
         Phi_table_.push_back(std::pow(Phi, x));

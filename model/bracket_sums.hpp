@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "model/index_arithmetic.hpp"
@@ -39,12 +40,13 @@ public:
     double M2_to(Index e) const { return power(M2_table_, M2, e); }
 
 private:
-    static double power(const std::vector<double>& table, double base, Index e) {
-        return e >= 0 && static_cast<std::size_t>(e) < table.size()
-                   ? table[static_cast<std::size_t>(e)]
-                   : untabled(base, e);
+    double power(const std::vector<double>& table, double base, Index e) const {
+        // one unsigned comparison for 0 <= e < size_
+        return static_cast<std::uint64_t>(e) < size_ ? table[static_cast<std::size_t>(e)]
+                                                     : untabled(base, e);
     }
     static double untabled(double base, Index e);
+    std::uint64_t size_; // of each table
     std::vector<double> Phi_table_, Gamma_table_, M1_table_, M2_table_;
 };
 
