@@ -74,6 +74,7 @@ RowCache& cache() {
 template <class F> void for_orders_of_row(Index p, Index q, Index first, Index step, F f) {
     constexpr std::size_t piece = 64;
     std::vector<Order> orders;
+    orders.reserve(piece);
     for (Index l = first; l <= std::min(p, q) + 1; l += step) {
         for (Index r = l; r <= p + q + 2 - l; ++r) {
             orders.push_back({r, l});
@@ -147,13 +148,13 @@ PrimeTermsByR prime_terms_by_r(Index p, Index q, PrimeTermsByR* transposed) {
 
 Row A_prime_row_of(const PrimeTermsByR& terms, Index p, Index q, const MassFractionPowers& masses) {
     // weighted[r - 1][k], and no terms where a list is left out
-    std::vector<std::vector<WeightedPrimeTerms>> weighted;
+    std::vector<std::vector<WeightedPrimeTerms>> weighted(terms.size());
     const std::vector<PrimeTerm> none;
-    for (const auto& lists : terms) {
-        weighted.emplace_back();
+    for (std::size_t r = 0; r < terms.size(); ++r) {
+        const auto& lists = terms[r];
+        weighted[r].reserve(lists.size());
         for (std::size_t k = 0; k < lists.size(); ++k) {
-            weighted.back().push_back(
-                weigh_prime_terms(p, q, static_cast<Index>(k), lists[k], masses));
+            weighted[r].push_back(weigh_prime_terms(p, q, static_cast<Index>(k), lists[k], masses));
         }
     }
     const WeightedPrimeTerms no_terms{0, &none, {}};

@@ -199,7 +199,7 @@ std::vector<std::vector<PrimeTerm>> prime_terms(Index p, Index q, Index r, Index
     TermBatch& batch = TermBatch::for_this_thread();
     TermGroup groups[TermBatch::width];
     std::vector<Target> targets;
-    targets.reserve(terms.size() * TermBatch::width);
+    targets.reserve(2 * terms.size() * TermBatch::width); // groups of (p, q) and (q, p)
     // Terms whose own cancellations change their numerator in a way that the shared product
     // cannot follow: evaluated alone, the ordinary way, once the groups are done.
     std::vector<Target> alone;
