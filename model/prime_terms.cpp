@@ -284,6 +284,7 @@ std::vector<std::vector<PrimeTerm>> prime_terms(Index p, Index q, Index r, Index
         }
     };
     std::vector<Target> members;
+    std::vector<Index> group_keys, group_starts;
     const Index w_bound = std::min(std::min(p, q), p + q + 1 - r);
     for (Index i = k_first; i <= last_index(p, q, r); ++i) {
         const Index k_end = std::min(k_last, i);
@@ -300,23 +301,19 @@ std::vector<std::vector<PrimeTerm>> prime_terms(Index p, Index q, Index r, Index
                 const Index length = prefix + tail_length(i, k, w);
                 return length >= numerator_count ? Index(-1) : length;
             };
-            auto starts_group = [&](Index k) { // no earlier k has the same blocks
-                for (Index e = k_first; e < k; ++e) {
-                    if (blocks_key(e) == blocks_key(k)) {
-                        return false;
-                    }
-                }
-                return true;
-            };
-            Index last_group = k_first;
+            // The k that start a group: those whose blocks no earlier k has (for k >= 0 the
+            // tail lengths take at most two values).
+            group_keys.clear();
+            group_starts.clear();
             for (Index k = k_first; k <= k_end; ++k) {
-                last_group = starts_group(k) ? k : last_group;
-            }
-            for (Index k = k_first; k <= k_end; ++k) {
-                if (!starts_group(k)) {
-                    continue;
-                }
                 const Index key = blocks_key(k);
+                if (std::find(group_keys.begin(), group_keys.end(), key) == group_keys.end()) {
+                    group_keys.push_back(key);
+                    group_starts.push_back(k);
+                }
+            }
+            for (std::size_t g = 0; g < group_starts.size(); ++g) {
+                const Index k = group_starts[g], key = group_keys[g];
                 // A denominator longer than a list can hold fails when its tail is built.
                 const Index length =
                     std::min<Index>(prefix + tail_length(i, k, w), Product::capacity + 1);
@@ -350,8 +347,8 @@ std::vector<std::vector<PrimeTerm>> prime_terms(Index p, Index q, Index r, Index
                     return first;
                 };
                 // The family's last group takes its lists as they are; the others copy them.
-                TermBatch::Term& lists =
-                    k == last_group ? batch.next_from_family() : batch.term(batch.size());
+                TermBatch::Term& lists = g + 1 == group_starts.size() ? batch.next_from_family()
+                                                                      : batch.term(batch.size());
                 open_group(family, lists, add_targets(shared ? Lists::both : Lists::of_pq), length);
                 if (transposed && !shared) {
                     TermBatch::Term& of_qp = batch.next();
