@@ -3,9 +3,9 @@
 Each first construction runs in a fresh process (build/cpp/bench/model_timing); the sweep
 builds 1,000 models at N = 10 in one process (x1 from 0.001 to 0.999, T from 200 K to 2000 K,
 masses and diameters fixed), the literal evaluation a few models of the same sweep. The two
-evaluations run in turn, a literal run and then a run of the module, several times over; the
-times are the medians of each, the ratio the median of the ratios of the pairs, so that a
-machine whose speed drifts between runs skews the ratio little. Peak memory is the growth of
+evaluations run in pairs, several times over, the one or the other first; the times are the
+medians of each, the ratio the median of the ratios of the pairs, so that a machine whose
+speed drifts between runs skews the ratio little. Peak memory is the growth of
 the resident set of a Python process from after `import Sorvellian` to after the
 construction.
 
@@ -28,12 +28,13 @@ def timing(program, mode, *args):
 
 
 def paired_times(program, pairs, reference_args, fast_args):
-    """Medians of the literal and the module's times over alternating runs, and the median
-    of the ratios of the pairs."""
+    """Medians of the literal and the module's times over pairs of runs, and the median of the
+    ratios of the pairs. Which of the two runs first alternates from pair to pair."""
     reference, fast = [], []
-    for _ in range(pairs):
-        reference.append(timing(program, "reference", *reference_args)[0])
-        fast.append(timing(program, "fast", *fast_args)[0])
+    for k in range(pairs):
+        runs = [("reference", reference_args, reference), ("fast", fast_args, fast)]
+        for mode, args, times in runs if k % 2 == 0 else runs[::-1]:
+            times.append(timing(program, mode, *args)[0])
     ratio = statistics.median(r / f for r, f in zip(reference, fast))
     return statistics.median(reference), statistics.median(fast), ratio
 
