@@ -18,18 +18,23 @@ template <class Factors> void append_factorial(Factors& out, std::int64_t n) {
     }
 }
 
+// pow(base, power) for power < 0: only calls from Python with l <= 0 need it.
+[[gnu::cold]] inline double negative_power(int base, std::int64_t power) {
+    return std::pow(static_cast<double>(base), static_cast<double>(power));
+}
+
 // base^power:
 //   power = 0             -> integer factor 1
 //   power < 0             -> one floating factor pow(base, power)
 //   base = -1, power > 0  -> integer factor +1 or -1
 //   otherwise             -> `power` integer factors equal to base
-template <class Factors> void append_power(Factors& out, int base, std::int64_t power) {
+template <class Factors> inline void append_power(Factors& out, int base, std::int64_t power) {
     if (power > 0 && base != -1) {
         out.append_repeated(base, power);
     } else if (power == 0) {
         out.append(1);
     } else if (power < 0) {
-        out.append(std::pow(static_cast<double>(base), static_cast<double>(power)));
+        out.append(negative_power(base, power));
     } else {
         out.append(power % 2 == 0 ? 1 : -1);
     }
