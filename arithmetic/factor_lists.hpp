@@ -18,6 +18,11 @@ template <class Factors> void append_factorial(Factors& out, std::int64_t n) {
     }
 }
 
+// The number of factors that n! appends.
+inline std::int64_t factorial_length(std::int64_t n) {
+    return n >= 2 ? n - 1 : 0;
+}
+
 // pow(base, power) for power < 0: only calls from Python with l <= 0 need it.
 [[gnu::cold]] inline double negative_power(int base, std::int64_t power) {
     return std::pow(static_cast<double>(base), static_cast<double>(power));

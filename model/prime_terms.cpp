@@ -53,8 +53,7 @@ void append_prime_tail(Index i, Index k, Index w, FactorChain& d) {
 
 // The number of factors of k! (i-k)! w!.
 Index tail_length(Index i, Index k, Index w) {
-    auto factors = [](Index n) { return n >= 2 ? n - 1 : 0; };
-    return factors(k) + factors(i - k) + factors(w);
+    return factorial_length(k) + factorial_length(i - k) + factorial_length(w);
 }
 
 // The terms of one family whose positional cancellations run in the same blocks: their

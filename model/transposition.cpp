@@ -12,7 +12,7 @@ namespace {
 constexpr int region_capacity = 64; // factors of x! y!, one bit each
 
 int factor_count(Index n) {
-    return n >= 2 ? static_cast<int>(n - 1) : 0;
+    return static_cast<int>(factorial_length(n));
 }
 
 // The factor at position j of a! b!: 2 ... a, then 2 ... b.
@@ -113,7 +113,7 @@ double left_product(Index a, Index b, std::uint64_t cancelled) {
 } // namespace
 
 bool same_when_transposed(const FactorChain& numerator, int denominator_count, Index x, Index y) {
-    if (factor_count(x) + factor_count(y) > region_capacity) {
+    if (factorial_length(x) + factorial_length(y) > region_capacity) {
         return false;
     }
     const Removals xy = removals(numerator, denominator_count, x, y);

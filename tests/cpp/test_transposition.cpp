@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "arithmetic/factor_lists.hpp"
 #include "arithmetic/frac.hpp"
 #include "model/transposition.hpp"
 #include "tests/cpp/product_lists.hpp"
@@ -30,12 +31,9 @@ FactorChain chain(const std::vector<int>& factors) {
     return c;
 }
 
-int factor_count(Index n) {
-    return n >= 2 ? static_cast<int>(n - 1) : 0;
-}
-
 bool same_rule(const std::vector<int>& numerator, Index x, Index y) {
-    return same_when_transposed(chain(numerator), factor_count(x) + factor_count(y), x, y);
+    const auto length = sorvellian::factorial_length(x) + sorvellian::factorial_length(y);
+    return same_when_transposed(chain(numerator), static_cast<int>(length), x, y);
 }
 
 } // namespace
