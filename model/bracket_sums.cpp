@@ -82,6 +82,13 @@ std::vector<double> sum_over_w(Bracket kind, Index p, Index q, const std::vector
             }
         }
     };
+    // Commits the term just built, whose value goes to the sums `to` of order o.
+    auto commit = [&](std::size_t o, To to) {
+        target[batch->size()] = {o, to};
+        if (batch->commit()) {
+            add_batch();
+        }
+    };
     for (std::size_t o = 0; o < orders.size(); ++o) {
         if (vanishes[o]) {
             continue;
@@ -93,16 +100,10 @@ std::vector<double> sum_over_w(Bracket kind, Index p, Index q, const std::vector
             const bool shared =
                 transposed &&
                 same_when_transposed(term.numerator, term.denominator.count, p - w, q - w);
-            target[batch->size()] = {o, shared ? To::both : To::of_pq};
-            if (batch->commit()) {
-                add_batch();
-            }
+            commit(o, shared ? To::both : To::of_pq);
             if (transposed && !shared) {
-                target[batch->size()] = {o, To::of_qp};
                 build_term(kind, q, p, r, l, w, batch->next());
-                if (batch->commit()) {
-                    add_batch();
-                }
+                commit(o, To::of_qp);
             }
         }
     }
@@ -185,8 +186,7 @@ double sum_A_prime(Index p, Index q, Index r, Index l, const WeightedPrimeTerms&
 }
 
 MassFractionPowers::MassFractionPowers(double m1, double m2, Index tabled)
-    : M1(m1), M2(m2), Phi((M1 * M1 + M2 * M2) / ((M1 + M1) * M2)), Gamma((M1 - M2) / M2),
-      size_(static_cast<std::uint64_t>(std::max<Index>(tabled + 1, 0))) {
+    : M1(m1), M2(m2), Phi((M1 * M1 + M2 * M2) / ((M1 + M1) * M2)), Gamma((M1 - M2) / M2) {
     for (Index e = 0; e <= tabled; ++e) {
         const double x = static_cast<double>(e);
         Phi_table_.push_back(std::pow(Phi, x));

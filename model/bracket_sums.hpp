@@ -40,13 +40,12 @@ public:
     double M2_to(Index e) const { return power(M2_table_, M2, e); }
 
 private:
-    double power(const std::vector<double>& table, double base, Index e) const {
-        // one unsigned comparison for 0 <= e < size_
-        return static_cast<std::uint64_t>(e) < size_ ? table[static_cast<std::size_t>(e)]
-                                                     : untabled(base, e);
+    static double power(const std::vector<double>& table, double base, Index e) {
+        // one unsigned comparison for 0 <= e < size
+        return static_cast<std::uint64_t>(e) < table.size() ? table[static_cast<std::size_t>(e)]
+                                                            : untabled(base, e);
     }
     static double untabled(double base, Index e);
-    std::uint64_t size_; // of each table
     std::vector<double> Phi_table_, Gamma_table_, M1_table_, M2_table_;
 };
 

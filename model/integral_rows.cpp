@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 #include <tuple>
+#include <utility>
 
 #include "arithmetic/product.hpp"
 #include "model/bracket_sums.hpp"
@@ -87,30 +88,37 @@ template <class F> void for_orders_of_row(Index p, Index q, Index first, Index s
     f(orders);
 }
 
-// The row of A or A''' for (p, q). The integral at (q, p) has the same orders and mostly the
-// same terms, so its row is made along with it (unless it is kept already) and kept too.
-template <class Sum>
-Row row_of_pair(Kind kind, Index p, Index q, Index first, Index step, Sum sum) {
-    const Key key{kind, 0, 0, p, q};
+// The row kept under `key`, or else made: make(with_companion) gives it and, if asked, the row
+// kept under `companion` (the integral of the transposed pair), which is made along with it
+// when it is not kept already and is not the same row; both are kept.
+template <class Make> Row with_companion_row(const Key& key, const Key& companion, Make make) {
     if (Row row = cache().find(key)) {
         return row;
     }
-    const Key companion{kind, 0, 0, q, p};
-    const bool with_companion = p != q && !cache().find(companion);
-    auto row = std::make_shared<std::vector<double>>();
-    auto transposed_row = std::make_shared<std::vector<double>>();
-    std::vector<double> transposed;
-    for_orders_of_row(p, q, first, step, [&](const std::vector<Order>& orders) {
-        const std::vector<double> values =
-            sum(p, q, orders, with_companion ? &transposed : nullptr);
-        row->insert(row->end(), values.begin(), values.end());
-        transposed_row->insert(transposed_row->end(), transposed.begin(), transposed.end());
-    });
+    const bool with_companion = companion != key && !cache().find(companion);
+    const std::pair<Row, Row> rows = make(with_companion);
     if (with_companion) {
-        cache().insert(companion, transposed_row);
+        cache().insert(companion, rows.second);
     }
-    cache().insert(key, row);
-    return row;
+    cache().insert(key, rows.first);
+    return rows.first;
+}
+
+// The row of A or A''' for (p, q). The integral at (q, p) has the same orders and mostly the
+// same terms, so its row is made along with it.
+template <class Sum>
+Row row_of_pair(Kind kind, Index p, Index q, Index first, Index step, Sum sum) {
+    return with_companion_row(Key{kind, 0, 0, p, q}, Key{kind, 0, 0, q, p}, [&](bool both) {
+        auto row = std::make_shared<std::vector<double>>();
+        auto transposed_row = std::make_shared<std::vector<double>>();
+        std::vector<double> transposed;
+        for_orders_of_row(p, q, first, step, [&](const std::vector<Order>& orders) {
+            const std::vector<double> values = sum(p, q, orders, both ? &transposed : nullptr);
+            row->insert(row->end(), values.begin(), values.end());
+            transposed_row->insert(transposed_row->end(), transposed.begin(), transposed.end());
+        });
+        return std::pair<Row, Row>(row, transposed_row);
+    });
 }
 
 } // namespace
@@ -179,23 +187,19 @@ Row A_prime_row_of(const PrimeTermsByR& terms, Index p, Index q, const MassFract
 // once: on the diagonal from the same terms, off it from the mostly shared terms of (q, p).
 Row A_prime_row(double M1, double M2, Index p, Index q) {
     const Key key{Kind::A_prime, bits(M1), bits(M2), p, q};
-    if (Row row = cache().find(key)) {
-        return row;
-    }
     const Key companion{Kind::A_prime, bits(M2), bits(M1), q, p};
-    const bool with_companion = companion != key && !cache().find(companion);
-    // Terms exist only while their factor lists fit, which bounds every exponent they need.
-    const Index tabled = std::min<Index>(p + q + 1, Product::capacity);
-    PrimeTermsByR transposed;
-    const PrimeTermsByR terms =
-        prime_terms_by_r(p, q, with_companion && p != q ? &transposed : nullptr);
-    const Row row = A_prime_row_of(terms, p, q, MassFractionPowers(M1, M2, tabled));
-    if (with_companion) {
-        cache().insert(companion, A_prime_row_of(p == q ? terms : transposed, q, p,
-                                                 MassFractionPowers(M2, M1, tabled)));
-    }
-    cache().insert(key, row);
-    return row;
+    return with_companion_row(key, companion, [&](bool both) {
+        // Terms exist only while their factor lists fit, which bounds every exponent they need.
+        const Index tabled = std::min<Index>(p + q + 1, Product::capacity);
+        PrimeTermsByR transposed;
+        const PrimeTermsByR terms = prime_terms_by_r(p, q, both && p != q ? &transposed : nullptr);
+        const Row row = A_prime_row_of(terms, p, q, MassFractionPowers(M1, M2, tabled));
+        if (!both) {
+            return std::pair<Row, Row>(row, nullptr);
+        }
+        return std::pair<Row, Row>(row, A_prime_row_of(p == q ? terms : transposed, q, p,
+                                                       MassFractionPowers(M2, M1, tabled)));
+    });
 }
 
 std::size_t row_cache_size() {

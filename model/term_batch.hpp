@@ -126,8 +126,8 @@ private:
     TermBatch();
 
     Term storage_[width + 1];
-    Term* terms_[width]; // the terms' places in storage_, and the family's:
-    Term* family_;
+    Term* terms_[width]; // where in storage_ the terms stand
+    Term* family_;       // and where the family does
     int size_ = 0;
 };
 
