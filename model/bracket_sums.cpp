@@ -61,10 +61,9 @@ std::vector<double> sum_over_w(Bracket kind, Index p, Index q, const std::vector
     if (transposed) {
         transposed->assign(orders.size(), 0.0);
     }
-    enum class To { of_pq, of_qp, both };
     struct Target {
         std::size_t order;
-        To to;
+        Pairs to;
     };
     TermBatch* const batch = &TermBatch::for_this_thread();
     Target target[TermBatch::width];
@@ -74,16 +73,16 @@ std::vector<double> sum_over_w(Bracket kind, Index p, Index q, const std::vector
         batch->multiply(num, den);
         for (int t = 0; t < n; ++t) {
             const double term = num[t] / den[t];
-            if (target[t].to != To::of_qp) {
+            if (goes_to_pq(target[t].to)) {
                 sums[target[t].order] += term;
             }
-            if (target[t].to != To::of_pq) {
+            if (goes_to_qp(target[t].to)) {
                 (*transposed)[target[t].order] += term;
             }
         }
     };
     // Commits the term just built, whose value goes to the sums `to` of order o.
-    auto commit = [&](std::size_t o, To to) {
+    auto commit = [&](std::size_t o, Pairs to) {
         target[batch->size()] = {o, to};
         if (batch->commit()) {
             add_batch();
@@ -100,10 +99,10 @@ std::vector<double> sum_over_w(Bracket kind, Index p, Index q, const std::vector
             const bool shared =
                 transposed &&
                 same_when_transposed(term.numerator, term.denominator.count, p - w, q - w);
-            commit(o, shared ? To::both : To::of_pq);
+            commit(o, shared ? Pairs::both : Pairs::of_pq);
             if (transposed && !shared) {
                 build_term(kind, q, p, r, l, w, batch->next());
-                commit(o, To::of_qp);
+                commit(o, Pairs::of_qp);
             }
         }
     }

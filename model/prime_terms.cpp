@@ -76,16 +76,13 @@ struct TermGroup {
     std::size_t end_target;
 };
 
-// Which lists a term's value goes to: those of (p, q), those of (q, p), or both.
-enum class Lists { of_pq, of_qp, both };
-
 struct Target {
     Index i;
     Index k;
     Index w;
     std::size_t list;     // in the lists of prime_terms
     std::size_t position; // in that list
-    Lists to;
+    Pairs to;             // which lists it goes to
 };
 
 // The comparisons against the shared denominator positions 0 ... P - 1, in every block of a
@@ -178,18 +175,18 @@ std::vector<std::vector<PrimeTerm>> prime_terms(Index p, Index q, Index r, Index
         *transposed = sized_term_lists(q, p, r, k_first, k_last);
     }
     auto store = [&](const Target& t, double numerator, double denominator) {
-        if (t.to != Lists::of_qp) {
+        if (goes_to_pq(t.to)) {
             terms[t.list][t.position].numerator = numerator;
             terms[t.list][t.position].denominator = denominator;
         }
-        if (t.to != Lists::of_pq) {
+        if (goes_to_qp(t.to)) {
             (*transposed)[t.list][t.position].numerator = numerator;
             (*transposed)[t.list][t.position].denominator = denominator;
         }
     };
     // The family (i, w) of (p, q), or of (q, p) for the terms that go to those lists alone.
     auto build_family = [&](const Target& t, TermBatch::Term& lists) {
-        if (t.to == Lists::of_qp) {
+        if (t.to == Pairs::of_qp) {
             build_prime_family(q, p, r, t.i, t.w, lists);
         } else {
             build_prime_family(p, q, r, t.i, t.w, lists);
@@ -330,14 +327,14 @@ std::vector<std::vector<PrimeTerm>> prime_terms(Index p, Index q, Index r, Index
                                 transposed->resize(list + 1);
                             }
                         }
-                        members.push_back({i, m, w, list, terms[list].size(), Lists::of_pq});
+                        members.push_back({i, m, w, list, terms[list].size(), Pairs::of_pq});
                         add_term(terms[list], i, w);
                         if (transposed) {
                             add_term((*transposed)[list], i, w);
                         }
                     }
                 }
-                auto add_targets = [&](Lists to) {
+                auto add_targets = [&](Pairs to) {
                     const std::size_t first = targets.size();
                     for (Target t : members) {
                         t.to = to;
@@ -348,11 +345,11 @@ std::vector<std::vector<PrimeTerm>> prime_terms(Index p, Index q, Index r, Index
                 // The family's last group takes its lists as they are; the others copy them.
                 TermBatch::Term& lists = g + 1 == group_starts.size() ? batch.next_from_family()
                                                                       : batch.term(batch.size());
-                open_group(family, lists, add_targets(shared ? Lists::both : Lists::of_pq), length);
+                open_group(family, lists, add_targets(shared ? Pairs::both : Pairs::of_pq), length);
                 if (transposed && !shared) {
                     TermBatch::Term& of_qp = batch.next();
                     build_prime_family(q, p, r, i, w, of_qp);
-                    open_group(of_qp, of_qp, add_targets(Lists::of_qp), length);
+                    open_group(of_qp, of_qp, add_targets(Pairs::of_qp), length);
                 }
             }
         }

@@ -24,4 +24,14 @@ namespace sorvellian {
 // compared: such terms are taken as different.
 bool same_when_transposed(const FactorChain& numerator, int denominator_count, Index x, Index y);
 
+// Which integrals a term's value goes to: that of (p, q), that of (q, p), or both.
+enum class Pairs { of_pq, of_qp, both };
+
+inline bool goes_to_pq(Pairs to) {
+    return to != Pairs::of_qp;
+}
+inline bool goes_to_qp(Pairs to) {
+    return to != Pairs::of_pq;
+}
+
 } // namespace sorvellian
