@@ -16,6 +16,8 @@ namespace sorvellian {
 
 namespace {
 
+using TermLists = std::vector<std::vector<PrimeTerm>>;
+
 // Term (i, k, w) of A'(p, q, r, l), built without its mass-fraction factors (numerator first):
 //   8^i (p+q-2i-w)! (-1)^(i+r) (r+1)! (2(p+q+2-i-w))! 2^(2r) [2^(2w-1)] 2
 //   / (p-i-w)! (q-i-w)! (r-i)! (p+q+1-i-r-w)! (2r+2)! (p+q+2-i-w)! 4^(p+q+1) | k! (i-k)! w!
@@ -143,12 +145,11 @@ double two_to_minus(int e) {
 // term; index ranges too long for any term to be built are left to fail on their first term,
 // and no list reserves room for more than `reserve_bound` terms (the model's lists hold fewer).
 constexpr Index reserve_bound = 4096;
-std::vector<std::vector<PrimeTerm>> sized_term_lists(Index p, Index q, Index r, Index k_first,
-                                                     Index k_last) {
+TermLists sized_term_lists(Index p, Index q, Index r, Index k_first, Index k_last) {
     const Index g = last_index(p, q, r);
     const Index w_bound = std::min(std::min(p, q), p + q + 1 - r);
     const Index k_end = std::min(k_last, g);
-    std::vector<std::vector<PrimeTerm>> terms;
+    TermLists terms;
     if (k_end < k_first || g - k_first >= Product::capacity ||
         w_bound - k_first >= Product::capacity) {
         return terms;
@@ -165,197 +166,253 @@ std::vector<std::vector<PrimeTerm>> sized_term_lists(Index p, Index q, Index r, 
     return terms;
 }
 
+// The terms of A'(p, q, r, .), and optionally of A'(q, p, r, .), built family by family (i, w)
+// and evaluated group by group, a batch of groups at a time. Each group's terms are finished
+// when its batch is multiplied; the terms that a group cannot finish are evaluated alone
+// after that batch.
+class PrimeTermEvaluation {
+public:
+    PrimeTermEvaluation(Index p, Index q, Index r, Index k_first, Index k_last,
+                        TermLists* transposed)
+        : p_(p), q_(q), r_(r), k_first_(k_first), k_last_(k_last),
+          w_bound_(std::min(std::min(p, q), p + q + 1 - r)),
+          terms_(sized_term_lists(p, q, r, k_first, k_last)), transposed_(transposed),
+          batch_(TermBatch::for_this_thread()) {
+        if (transposed_) {
+            *transposed_ = sized_term_lists(q, p, r, k_first, k_last);
+        }
+        targets_.reserve(2 * terms_.size() * TermBatch::width); // groups of (p, q) and (q, p)
+    }
+
+    TermLists evaluate() {
+        for (Index i = k_first_; i <= last_index(p_, q_, r_); ++i) {
+            for (Index w = 0; w <= w_bound_ - i; ++w) {
+                add_family(i, w);
+            }
+        }
+        finish_batch();
+        return std::move(terms_);
+    }
+
+private:
+    void add_family(Index i, Index w);
+    void add_members(Index i, Index w, Index first_k, Index key);
+    Index blocks_key(Index i, Index k, Index w) const;
+    std::size_t add_targets(Pairs to);
+    void open_group(const TermBatch::Term& built, TermBatch::Term& lists, std::size_t first_target,
+                    Index length);
+    void finish_batch();
+    void finish_group(const TermGroup& group, TermBatch::Term& lists, double numerator,
+                      double shared_denominator);
+    void evaluate_alone();
+    void build_family(const Target& t, TermBatch::Term& lists) const;
+    void store(const Target& t, double numerator, double denominator);
+
+    const Index p_, q_, r_, k_first_, k_last_, w_bound_;
+    TermLists terms_;
+    TermLists* const transposed_;
+    TermBatch& batch_;
+    TermGroup groups_[TermBatch::width]; // of the batch's terms
+    std::vector<Target> targets_;        // of the batch's groups
+    // Terms whose own cancellations change their numerator in a way that the shared product
+    // cannot follow: evaluated alone, the ordinary way, once the batch's groups are done.
+    std::vector<Target> alone_;
+    // The family being added: its lists' lengths, and the terms of the group being opened.
+    int prefix_ = 0;
+    int numerator_count_ = 0;
+    std::vector<Target> members_;
+    std::vector<Index> group_keys_, group_starts_;
+};
+
+// Terms share their blocks when their denominators have the same length, or when none is
+// shorter than the numerator (then there is one block).
+Index PrimeTermEvaluation::blocks_key(Index i, Index k, Index w) const {
+    const Index length = prefix_ + tail_length(i, k, w);
+    return length >= numerator_count_ ? Index(-1) : length;
+}
+
+void PrimeTermEvaluation::add_family(Index i, Index w) {
+    TermBatch::Term& family = batch_.family();
+    family.numerator.clear();
+    family.denominator.clear();
+    build_prime_family(p_, q_, r_, i, w, family);
+    prefix_ = family.denominator.count;
+    numerator_count_ = family.numerator.count;
+    // The k that start a group: those whose blocks no earlier k has (for k >= 0 the tail
+    // lengths take at most two values).
+    const Index k_end = std::min(k_last_, i);
+    group_keys_.clear();
+    group_starts_.clear();
+    for (Index k = k_first_; k <= k_end; ++k) {
+        const Index key = blocks_key(i, k, w);
+        if (std::find(group_keys_.begin(), group_keys_.end(), key) == group_keys_.end()) {
+            group_keys_.push_back(key);
+            group_starts_.push_back(k);
+        }
+    }
+    for (std::size_t g = 0; g < group_starts_.size(); ++g) {
+        const Index k = group_starts_[g];
+        // A denominator longer than a list can hold fails when its tail is built.
+        const Index length = std::min<Index>(prefix_ + tail_length(i, k, w), Product::capacity + 1);
+        const bool shared =
+            transposed_ && same_when_transposed(family.numerator, static_cast<int>(length),
+                                                p_ - i - w, q_ - i - w);
+        add_members(i, w, k, group_keys_[g]);
+        // The family's last group takes its lists as they are; the others copy them.
+        TermBatch::Term& lists =
+            g + 1 == group_starts_.size() ? batch_.next_from_family() : batch_.term(batch_.size());
+        open_group(family, lists, add_targets(shared ? Pairs::both : Pairs::of_pq), length);
+        if (transposed_ && !shared) {
+            TermBatch::Term& of_qp = batch_.next();
+            build_prime_family(q_, p_, r_, i, w, of_qp);
+            open_group(of_qp, of_qp, add_targets(Pairs::of_qp), length);
+        }
+    }
+}
+
+// The terms of the group of family (i, w) that starts at `first_k`: their places in the lists,
+// made now.
+void PrimeTermEvaluation::add_members(Index i, Index w, Index first_k, Index key) {
+    members_.clear();
+    for (Index k = first_k; k <= std::min(k_last_, i); ++k) {
+        if (blocks_key(i, k, w) != key) {
+            continue;
+        }
+        const std::size_t list = static_cast<std::size_t>(k - k_first_);
+        if (terms_.size() <= list) {
+            terms_.resize(list + 1);
+            if (transposed_) {
+                transposed_->resize(list + 1);
+            }
+        }
+        members_.push_back({i, k, w, list, terms_[list].size(), Pairs::of_pq});
+        add_term(terms_[list], i, w);
+        if (transposed_) {
+            add_term((*transposed_)[list], i, w);
+        }
+    }
+}
+
+// The group's terms as targets of the values `to`; returns the first one's place.
+std::size_t PrimeTermEvaluation::add_targets(Pairs to) {
+    const std::size_t first = targets_.size();
+    for (Target t : members_) {
+        t.to = to;
+        targets_.push_back(t);
+    }
+    return first;
+}
+
+// Opens a group for the targets from `first_target` on, in `lists`, the next term of the
+// batch, from the family lists `built` (copied unless they are the same lists).
+void PrimeTermEvaluation::open_group(const TermBatch::Term& built, TermBatch::Term& lists,
+                                     std::size_t first_target, Index length) {
+    TermGroup& group = groups_[batch_.size()];
+    group.prefix = built.denominator.count;
+    group.numerator_floats = built.numerator.float_count;
+    group.denominator_floats = built.denominator.float_count;
+    std::copy(built.numerator.floats, built.numerator.floats + group.numerator_floats,
+              group.floats);
+    std::copy(built.denominator.floats, built.denominator.floats + group.denominator_floats,
+              group.floats + group.numerator_floats);
+    group.first_target = first_target;
+    group.end_target = targets_.size();
+    if (&lists != &built) {
+        lists.numerator.assign(built.numerator);
+        lists.denominator.assign(built.denominator);
+    }
+    lists.numerator.float_count = 0;
+    lists.denominator.float_count = 0;
+    cancel_shared(lists.numerator, lists.denominator, static_cast<int>(length));
+    if (batch_.commit_cancelled()) {
+        finish_batch();
+    }
+}
+
+// Multiplies the batch's shared products, then finishes each group's terms.
+void PrimeTermEvaluation::finish_batch() {
+    double numerator[TermBatch::width], shared_denominator[TermBatch::width];
+    const int count = batch_.size();
+    batch_.multiply(numerator, shared_denominator);
+    for (int g = 0; g < count; ++g) {
+        finish_group(groups_[g], batch_.term(g), numerator[g], shared_denominator[g]);
+    }
+    targets_.clear();
+    evaluate_alone();
+}
+
+void PrimeTermEvaluation::finish_group(const TermGroup& group, TermBatch::Term& lists,
+                                       double numerator, double shared_denominator) {
+    FactorChain& den = lists.denominator;
+    for (std::size_t t = group.first_target; t < group.end_target; ++t) {
+        const Target& target = targets_[t];
+        den.count = group.prefix;
+        den.float_count = 0;
+        append_prime_tail(target.i, target.k, target.w, den);
+        const OwnCancellation own = cancel_own(lists.numerator, den, group.prefix);
+        if (own.odd || own.twos > max_twos || (own.twos != 0 && !std::isfinite(numerator))) {
+            alone_.push_back(target);
+            continue;
+        }
+        double n = numerator * two_to_minus(own.twos);
+        double d = shared_denominator;
+        for (int j = group.prefix; j < den.count; ++j) {
+            d *= static_cast<double>(den.factors[j]);
+        }
+        const double* f = group.floats;
+        for (int k = 0; k < group.numerator_floats; ++k) {
+            n *= *f++;
+        }
+        for (int k = 0; k < group.denominator_floats; ++k) {
+            d *= *f++;
+        }
+        store(target, n, d);
+    }
+}
+
+void PrimeTermEvaluation::evaluate_alone() {
+    for (std::size_t first = 0; first < alone_.size(); first += TermBatch::width) {
+        const std::size_t end = std::min(alone_.size(), first + TermBatch::width);
+        for (std::size_t t = first; t < end; ++t) {
+            TermBatch::Term& term = batch_.next();
+            build_family(alone_[t], term);
+            append_prime_tail(alone_[t].i, alone_[t].k, alone_[t].w, term.denominator);
+            batch_.commit();
+        }
+        double numerator[TermBatch::width], denominator[TermBatch::width];
+        batch_.multiply(numerator, denominator);
+        for (std::size_t t = first; t < end; ++t) {
+            store(alone_[t], numerator[t - first], denominator[t - first]);
+        }
+    }
+    alone_.clear();
+}
+
+// The family (i, w) of (p, q), or of (q, p) for the terms that go to those lists alone.
+void PrimeTermEvaluation::build_family(const Target& t, TermBatch::Term& lists) const {
+    if (t.to == Pairs::of_qp) {
+        build_prime_family(q_, p_, r_, t.i, t.w, lists);
+    } else {
+        build_prime_family(p_, q_, r_, t.i, t.w, lists);
+    }
+}
+
+void PrimeTermEvaluation::store(const Target& t, double numerator, double denominator) {
+    if (goes_to_pq(t.to)) {
+        terms_[t.list][t.position].numerator = numerator;
+        terms_[t.list][t.position].denominator = denominator;
+    }
+    if (goes_to_qp(t.to)) {
+        (*transposed_)[t.list][t.position].numerator = numerator;
+        (*transposed_)[t.list][t.position].denominator = denominator;
+    }
+}
+
 } // namespace
 
-std::vector<std::vector<PrimeTerm>> prime_terms(Index p, Index q, Index r, Index k_first,
-                                                Index k_last,
-                                                std::vector<std::vector<PrimeTerm>>* transposed) {
-    std::vector<std::vector<PrimeTerm>> terms = sized_term_lists(p, q, r, k_first, k_last);
-    if (transposed) {
-        *transposed = sized_term_lists(q, p, r, k_first, k_last);
-    }
-    auto store = [&](const Target& t, double numerator, double denominator) {
-        if (goes_to_pq(t.to)) {
-            terms[t.list][t.position].numerator = numerator;
-            terms[t.list][t.position].denominator = denominator;
-        }
-        if (goes_to_qp(t.to)) {
-            (*transposed)[t.list][t.position].numerator = numerator;
-            (*transposed)[t.list][t.position].denominator = denominator;
-        }
-    };
-    // The family (i, w) of (p, q), or of (q, p) for the terms that go to those lists alone.
-    auto build_family = [&](const Target& t, TermBatch::Term& lists) {
-        if (t.to == Pairs::of_qp) {
-            build_prime_family(q, p, r, t.i, t.w, lists);
-        } else {
-            build_prime_family(p, q, r, t.i, t.w, lists);
-        }
-    };
-    TermBatch& batch = TermBatch::for_this_thread();
-    TermGroup groups[TermBatch::width];
-    std::vector<Target> targets;
-    targets.reserve(2 * terms.size() * TermBatch::width); // groups of (p, q) and (q, p)
-    // Terms whose own cancellations change their numerator in a way that the shared product
-    // cannot follow: evaluated alone, the ordinary way, once the groups are done.
-    std::vector<Target> alone;
-    auto evaluate_alone = [&] {
-        for (std::size_t first = 0; first < alone.size(); first += TermBatch::width) {
-            const std::size_t end = std::min(alone.size(), first + TermBatch::width);
-            for (std::size_t t = first; t < end; ++t) {
-                TermBatch::Term& term = batch.next();
-                build_family(alone[t], term);
-                append_prime_tail(alone[t].i, alone[t].k, alone[t].w, term.denominator);
-                batch.commit();
-            }
-            double numerator[TermBatch::width], denominator[TermBatch::width];
-            batch.multiply(numerator, denominator);
-            for (std::size_t t = first; t < end; ++t) {
-                store(alone[t], numerator[t - first], denominator[t - first]);
-            }
-        }
-        alone.clear();
-    };
-    // Multiplies the batch's shared products, then finishes each group's terms.
-    auto finish = [&] {
-        double numerator[TermBatch::width], shared_denominator[TermBatch::width];
-        const int count = batch.size();
-        batch.multiply(numerator, shared_denominator);
-        for (int g = 0; g < count; ++g) {
-            const TermGroup& group = groups[g];
-            TermBatch::Term& lists = batch.term(g);
-            for (std::size_t t = group.first_target; t < group.end_target; ++t) {
-                FactorChain& den = lists.denominator;
-                den.count = group.prefix;
-                den.float_count = 0;
-                append_prime_tail(targets[t].i, targets[t].k, targets[t].w, den);
-                const OwnCancellation own = cancel_own(lists.numerator, den, group.prefix);
-                if (own.odd || own.twos > max_twos ||
-                    (own.twos != 0 && !std::isfinite(numerator[g]))) {
-                    alone.push_back(targets[t]);
-                    continue;
-                }
-                double n = numerator[g] * two_to_minus(own.twos);
-                double d = shared_denominator[g];
-                for (int j = group.prefix; j < den.count; ++j) {
-                    d *= static_cast<double>(den.factors[j]);
-                }
-                const double* f = group.floats;
-                for (int k = 0; k < group.numerator_floats; ++k) {
-                    n *= *f++;
-                }
-                for (int k = 0; k < group.denominator_floats; ++k) {
-                    d *= *f++;
-                }
-                store(targets[t], n, d);
-            }
-        }
-        targets.clear();
-        evaluate_alone();
-    };
-    // Opens a group for the terms just added to `targets` from `first_target` on, in `lists`,
-    // the next term of the batch, from the family lists `built` (copied unless they are the
-    // same lists).
-    auto open_group = [&](const TermBatch::Term& built, TermBatch::Term& lists,
-                          std::size_t first_target, Index length) {
-        TermGroup& group = groups[batch.size()];
-        group.prefix = built.denominator.count;
-        group.numerator_floats = built.numerator.float_count;
-        group.denominator_floats = built.denominator.float_count;
-        std::copy(built.numerator.floats, built.numerator.floats + group.numerator_floats,
-                  group.floats);
-        std::copy(built.denominator.floats, built.denominator.floats + group.denominator_floats,
-                  group.floats + group.numerator_floats);
-        group.first_target = first_target;
-        group.end_target = targets.size();
-        if (&lists != &built) {
-            lists.numerator.assign(built.numerator);
-            lists.denominator.assign(built.denominator);
-        }
-        lists.numerator.float_count = 0;
-        lists.denominator.float_count = 0;
-        cancel_shared(lists.numerator, lists.denominator, static_cast<int>(length));
-        if (batch.commit_cancelled()) {
-            finish();
-        }
-    };
-    std::vector<Target> members;
-    std::vector<Index> group_keys, group_starts;
-    const Index w_bound = std::min(std::min(p, q), p + q + 1 - r);
-    for (Index i = k_first; i <= last_index(p, q, r); ++i) {
-        const Index k_end = std::min(k_last, i);
-        for (Index w = 0; w <= w_bound - i; ++w) {
-            TermBatch::Term& family = batch.family();
-            family.numerator.clear();
-            family.denominator.clear();
-            build_prime_family(p, q, r, i, w, family);
-            const int prefix = family.denominator.count;
-            const int numerator_count = family.numerator.count;
-            // Terms share their blocks when their denominators have the same length, or when
-            // none is shorter than the numerator (then there is one block).
-            auto blocks_key = [&](Index k) {
-                const Index length = prefix + tail_length(i, k, w);
-                return length >= numerator_count ? Index(-1) : length;
-            };
-            // The k that start a group: those whose blocks no earlier k has (for k >= 0 the
-            // tail lengths take at most two values).
-            group_keys.clear();
-            group_starts.clear();
-            for (Index k = k_first; k <= k_end; ++k) {
-                const Index key = blocks_key(k);
-                if (std::find(group_keys.begin(), group_keys.end(), key) == group_keys.end()) {
-                    group_keys.push_back(key);
-                    group_starts.push_back(k);
-                }
-            }
-            for (std::size_t g = 0; g < group_starts.size(); ++g) {
-                const Index k = group_starts[g], key = group_keys[g];
-                // A denominator longer than a list can hold fails when its tail is built.
-                const Index length =
-                    std::min<Index>(prefix + tail_length(i, k, w), Product::capacity + 1);
-                const bool shared =
-                    transposed && same_when_transposed(family.numerator, static_cast<int>(length),
-                                                       p - i - w, q - i - w);
-                // The group's terms: their lists and positions.
-                members.clear();
-                for (Index m = k; m <= k_end; ++m) {
-                    if (blocks_key(m) == key) {
-                        const std::size_t list = static_cast<std::size_t>(m - k_first);
-                        if (terms.size() <= list) {
-                            terms.resize(list + 1);
-                            if (transposed) {
-                                transposed->resize(list + 1);
-                            }
-                        }
-                        members.push_back({i, m, w, list, terms[list].size(), Pairs::of_pq});
-                        add_term(terms[list], i, w);
-                        if (transposed) {
-                            add_term((*transposed)[list], i, w);
-                        }
-                    }
-                }
-                auto add_targets = [&](Pairs to) {
-                    const std::size_t first = targets.size();
-                    for (Target t : members) {
-                        t.to = to;
-                        targets.push_back(t);
-                    }
-                    return first;
-                };
-                // The family's last group takes its lists as they are; the others copy them.
-                TermBatch::Term& lists = g + 1 == group_starts.size() ? batch.next_from_family()
-                                                                      : batch.term(batch.size());
-                open_group(family, lists, add_targets(shared ? Pairs::both : Pairs::of_pq), length);
-                if (transposed && !shared) {
-                    TermBatch::Term& of_qp = batch.next();
-                    build_prime_family(q, p, r, i, w, of_qp);
-                    open_group(of_qp, of_qp, add_targets(Pairs::of_qp), length);
-                }
-            }
-        }
-    }
-    finish();
-    return terms;
+TermLists prime_terms(Index p, Index q, Index r, Index k_first, Index k_last,
+                      TermLists* transposed) {
+    return PrimeTermEvaluation(p, q, r, k_first, k_last, transposed).evaluate();
 }
 
 } // namespace sorvellian
