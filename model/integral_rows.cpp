@@ -172,11 +172,11 @@ Row A_prime_row_of(const PrimeTermsByR& terms, Index p, Index q, const MassFract
                                                           : no_terms;
     };
     auto row = std::make_shared<std::vector<double>>();
-    for (Index l = 1; l <= std::min(p, q) + 1; ++l) {
-        for (Index r = l; r <= p + q + 2 - l; ++r) {
-            row->push_back(sum_A_prime(p, q, r, l, of(r, l - 1), of(r, l), masses));
+    for_orders_of_row(p, q, 1, 1, [&](const std::vector<Order>& orders) {
+        for (const Order& o : orders) {
+            row->push_back(sum_A_prime(p, q, o.r, o.l, of(o.r, o.l - 1), of(o.r, o.l), masses));
         }
-    }
+    });
     return row;
 }
 
