@@ -24,15 +24,12 @@ double collision_sum(Index p, Index q, Index first, Index step, double S, const 
     }
     double sum = 0.0;
     std::size_t n = 0;
-    for (Index l = first; l <= std::min(p, q) + 1; l += step) {
-        const bool odd = l % 2 != 0;
-        const double even_factor = 0.25 * (2.0 - 2.0 / static_cast<double>(l + 1));
-        for (Index r = l; r <= p + q + 2 - l; ++r) {
-            const double fr = f[static_cast<std::size_t>(r)];
-            const double W = odd ? fr * 0.5 : fr * even_factor;
-            sum = sum + ((W * S) * (*B)[n++]);
-        }
-    }
+    for_each_order(p, q, first, step, [&](Index l, Index r) {
+        const double fr = f[static_cast<std::size_t>(r)];
+        const double W =
+            l % 2 != 0 ? fr * 0.5 : fr * (0.25 * (2.0 - 2.0 / static_cast<double>(l + 1)));
+        sum = sum + ((W * S) * (*B)[n++]);
+    });
     return sum;
 }
 

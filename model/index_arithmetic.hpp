@@ -22,6 +22,16 @@ inline Index polynomial_F(Index p, Index q, Index r, Index l, Index w) {
     return (w - l + 1) * (p + q - r - w + 1) - l * (r - w);
 }
 
+// The orders (l, r) of a collision sum of (p, q), in its loop order, to f(l, r): l = first,
+// first + step, ... <= min(p, q) + 1, and for each l, r = l ... p + q + 2 - l.
+template <class F> void for_each_order(Index p, Index q, Index first, Index step, F f) {
+    for (Index l = first; l <= std::min(p, q) + 1; l += step) {
+        for (Index r = l; r <= p + q + 2 - l; ++r) {
+            f(l, r);
+        }
+    }
+}
+
 // A computed integer factor; throws std::overflow_error when it does not fit in 32 bits.
 inline int integer_factor(Index value) {
     if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {

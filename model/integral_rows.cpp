@@ -69,22 +69,20 @@ RowCache& cache() {
     return instance;
 }
 
-// The orders of a row, l = first, first + step, ... <= min(p, q) + 1 and r = l ... p + q + 2 - l,
-// to f(orders) a few at a time, so that arguments whose terms cannot be built fail on their
-// first term rather than after the whole row has been laid out.
+// The orders of a row (for_each_order) to f(orders) a few at a time, so that arguments whose
+// terms cannot be built fail on their first term rather than after the whole row has been
+// laid out.
 template <class F> void for_orders_of_row(Index p, Index q, Index first, Index step, F f) {
     constexpr std::size_t piece = 64;
     std::vector<Order> orders;
     orders.reserve(piece);
-    for (Index l = first; l <= std::min(p, q) + 1; l += step) {
-        for (Index r = l; r <= p + q + 2 - l; ++r) {
-            orders.push_back({r, l});
-            if (orders.size() == piece) {
-                f(orders);
-                orders.clear();
-            }
+    for_each_order(p, q, first, step, [&](Index l, Index r) {
+        orders.push_back({r, l});
+        if (orders.size() == piece) {
+            f(orders);
+            orders.clear();
         }
-    }
+    });
     f(orders);
 }
 
