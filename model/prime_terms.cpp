@@ -197,6 +197,7 @@ public:
 private:
     void add_family(Index i, Index w);
     void add_members(Index i, Index w, Index first_k, Index key);
+    Index denominator_length(Index i, Index k, Index w) const;
     Index blocks_key(Index i, Index k, Index w) const;
     std::size_t add_targets(Pairs to);
     void open_group(const TermBatch::Term& built, TermBatch::Term& lists, std::size_t first_target,
@@ -224,10 +225,15 @@ private:
     std::vector<Index> group_keys_, group_starts_;
 };
 
+// The length of the denominator of term (i, k, w) of the family being added.
+Index PrimeTermEvaluation::denominator_length(Index i, Index k, Index w) const {
+    return prefix_ + tail_length(i, k, w);
+}
+
 // Terms share their blocks when their denominators have the same length, or when none is
 // shorter than the numerator (then there is one block).
 Index PrimeTermEvaluation::blocks_key(Index i, Index k, Index w) const {
-    const Index length = prefix_ + tail_length(i, k, w);
+    const Index length = denominator_length(i, k, w);
     return length >= numerator_count_ ? Index(-1) : length;
 }
 
@@ -253,7 +259,7 @@ void PrimeTermEvaluation::add_family(Index i, Index w) {
     for (std::size_t g = 0; g < group_starts_.size(); ++g) {
         const Index k = group_starts_[g];
         // A denominator longer than a list can hold fails when its tail is built.
-        const Index length = std::min<Index>(prefix_ + tail_length(i, k, w), Product::capacity + 1);
+        const Index length = std::min<Index>(denominator_length(i, k, w), Product::capacity + 1);
         const bool shared =
             transposed_ && same_when_transposed(family.numerator, static_cast<int>(length),
                                                 p_ - i - w, q_ - i - w);
