@@ -170,10 +170,8 @@ Row A_prime_row_of(const PrimeTermsByR& terms, Index p, Index q, const MassFract
                                                           : no_terms;
     };
     auto row = std::make_shared<std::vector<double>>();
-    for_orders_of_row(p, q, 1, 1, [&](const std::vector<Order>& orders) {
-        for (const Order& o : orders) {
-            row->push_back(sum_A_prime(p, q, o.r, o.l, of(o.r, o.l - 1), of(o.r, o.l), masses));
-        }
+    for_each_order(p, q, 1, 1, [&](Index l, Index r) {
+        row->push_back(sum_A_prime(p, q, r, l, of(r, l - 1), of(r, l), masses));
     });
     return row;
 }
