@@ -8,7 +8,9 @@ namespace sorvellian {
 // installs, for its own thread, a check that throws when the computation is to end; the
 // exception then unwinds the computation. The store of integral rows keeps only rows that
 // were finished, so an abandoned computation leaves nothing half made behind. Without an
-// installed check, poll_interruption() does nothing.
+// installed check, poll_interruption() does nothing. The check is installed for the thread
+// rather than passed down, so that it reaches the loops inside the shared rows of integrals
+// without a parameter in every function on the way.
 using InterruptionCheck = void (*)();
 
 // Installs `check` for the calling thread while in scope; the check installed before comes
