@@ -1,8 +1,10 @@
 // How often a computation of the model polls for an interruption: the longest stretch of work
 // between two polls bounds how long a Ctrl-C waits before the computation ends.
 //   poll_gaps construction N   the construction of the reference mixture at order N
-//   poll_gaps entry N          the collision sums of the diagonal entry (N, N), the costliest
-//                              entry of an order-N system, on their own (in a model of order 0)
+//   poll_gaps entry N          the collision sums of the corner entry (-N, -N), the costliest
+//                              entry of an order-N system (the first, which makes the A_prime
+//                              rows of (N, N) for both orientations), on their own, in a model
+//                              of order 0
 // Prints the seconds taken, the number of polls and the longest stretch between two polls (or
 // between the start or the end and the nearest poll), in milliseconds.
 #include <algorithm>
@@ -56,7 +58,7 @@ int main(int argc, char** argv) {
         if (construction) {
             checksum = reference_mixture(N).A_matrix[0][0];
         } else {
-            checksum = small.H_simple(N, N, 1) + small.H_i(N, N, 12) + small.H_ij(N, N, 12);
+            checksum = small.H_simple(N, N, 2) + small.H_i(N, N, 21);
         }
     }
     record_gap();
