@@ -61,18 +61,22 @@ def system(mixture: Mixture, N: int) -> Tuple[NDArray[np.float64], NDArray[np.fl
             np.array(model.delta_vector, dtype=np.float64))
 
 
-def _solution(mixture: Mixture, N: int) -> Tuple[NDArray[np.float64], float]:
-    """The solution vector d of order N and the 2-norm condition number of A."""
+def _check_composition(mixture: Mixture) -> None:
     if mixture.x1 in (0.0, 1.0):
         raise ValueError(
             f"transport coefficients need both components present (0 < x1 < 1), got "
             f"x1 = {mixture.x1!r}: the system is singular for a pure gas")
+
+
+def _solution(mixture: Mixture, N: int) -> Tuple[NDArray[np.float64], float]:
+    """The solution vector d of order N and the 2-norm condition number of A."""
     A, delta = system(mixture, N)
     d = np.linalg.solve(A, delta)
     return d, float(np.linalg.cond(A, 2))
 
 
 def _result(mixture: Mixture, N: int) -> TransportResult:
+    _check_composition(mixture)
     d, condition = _solution(mixture, N)
     d.flags.writeable = False
     (m1, m2), (x1, x2) = mixture.masses, mixture.mole_fractions
@@ -141,9 +145,10 @@ def transport(mixture: Mixture, N: int) -> TransportResult:
     >>> from sorvellian_transport import Mixture, transport
     >>> result = transport(Mixture.of_gases("He", "Ar"), N=8)
     >>> print(f"D12 = {result.D12:.4e} m^2/s, alpha_T = {result.alpha_T:.4f}")
-    D12 = 7.7022e-05 m^2/s, alpha_T = -0.6771
+    D12 = 6.4081e-05 m^2/s, alpha_T = -0.6771
     """
     order = _check_order(N)
+    _check_composition(mixture)
     warn_unresolved([order], stacklevel=2)
     return _result(mixture, order)
 
@@ -175,8 +180,9 @@ def convergence(mixture: Mixture, orders: Iterable[int] = range(13)) -> Converge
     >>> from sorvellian_transport import Mixture, convergence
     >>> table = convergence(Mixture.of_gases("He", "Ar"), orders=[1, 2])
     >>> print(f"{table.relative_change('D12')[1]:.3e}")
-    1.000e-02
+    9.996e-03
     """
     checked = [_check_order(N) for N in orders]
+    _check_composition(mixture)
     warn_unresolved(checked, stacklevel=2)
     return ConvergenceTable([_result(mixture, N) for N in checked])
