@@ -23,9 +23,12 @@ _SUM_TOLERANCE = 1e-9
 def _floats(name: str, value: ArrayLike) -> NDArray[np.float64]:
     """`value` as an array of float64, or a TypeError naming the argument."""
     try:
-        return np.array(value, dtype=np.float64)
-    except (TypeError, ValueError):
-        raise TypeError(f"{name} must be numbers, got {value!r}") from None
+        array = np.array(value)
+    except ValueError:
+        raise ValueError(f"{name} has rows of unequal length: {value!r}") from None
+    if array.dtype.kind not in "iuf":
+        raise TypeError(f"{name} must be numbers, got {value!r}")
+    return array.astype(np.float64)
 
 
 def _two(name: str, value: ArrayLike) -> Tuple[float, float]:

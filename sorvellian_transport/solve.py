@@ -8,16 +8,21 @@ from numpy.typing import NDArray
 import Sorvellian
 
 from .coefficients import coefficients
+from .elimination import solve
 from .mixture import Mixture
 from .precision import warn_unresolved
 from .results import ConvergenceTable, TransportResult
 
 
+# The largest order whose bracket integrals fit the model's factor lists.
+MAX_ORDER = 82
+
+
 def _check_order(N: int) -> int:
     if isinstance(N, bool) or not isinstance(N, (int, np.integer)):
         raise TypeError(f"N must be an int, got {N!r}")
-    if N < 0:
-        raise ValueError(f"N must be a non-negative order, got {N}")
+    if not 0 <= N <= MAX_ORDER:
+        raise ValueError(f"N must be an order from 0 to {MAX_ORDER}, got {N}")
     return int(N)
 
 
@@ -71,8 +76,11 @@ def _check_composition(mixture: Mixture) -> None:
 def _solution(mixture: Mixture, N: int) -> Tuple[NDArray[np.float64], float]:
     """The solution vector d of order N and the 2-norm condition number of A."""
     A, delta = system(mixture, N)
-    d = np.linalg.solve(A, delta)
-    return d, float(np.linalg.cond(A, 2))
+    if not np.isfinite(A).all():
+        raise ValueError(
+            f"the system of order N = {N} has non-finite entries: the model's factor "
+            "products overflow the double range")
+    return solve(A, delta), float(np.linalg.cond(A, 2))
 
 
 def _result(mixture: Mixture, N: int) -> TransportResult:
