@@ -1,6 +1,8 @@
 """The package's system is the module's, bit for bit, and the solution the package reports
 solves it."""
 
+from typing import Any, List
+
 import numpy as np
 import pytest
 
@@ -15,7 +17,7 @@ from sorvellian_transport import AMU, ANGSTROM, Mixture, system, transport
      6),
     ([5.5e-26, 1.01e-25], [[1.5e-10, 2.2e-10], [2.2e-10, 2.5e-10]], 0.3, 812.5, 3e4, 9),
 ])
-def test_system_is_the_modules_system(masses: list, diameters: list, x1: float, T: float,
+def test_system_is_the_modules_system(masses: List[float], diameters: Any, x1: float, T: float,
                                       p: float, N: int) -> None:
     mixture = Mixture(masses=masses, diameters=diameters, mole_fractions=[x1, 1.0 - x1], T=T,
                       p=p)
