@@ -34,7 +34,7 @@ class TransportResult:
     condition : float
         2-norm condition number of the matrix A.
     d : ndarray, shape (2N + 1,)
-        Solution vector of A d = delta; entry k holds offset k - N (read-only).
+        Solution vector of A d = delta [m]; entry k holds offset k - N (read-only).
 
     Notes
     -----

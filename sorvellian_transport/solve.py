@@ -40,18 +40,20 @@ def system(mixture: Mixture, N: int) -> Tuple[NDArray[np.float64], NDArray[np.fl
     -------
     A : ndarray, shape (2N + 1, 2N + 1)
         The symmetric matrix; row and column k belong to offset k - N (negative offsets
-        component 2, positive ones component 1) [s/m^2... in the model's units, m^3/s].
+        component 2, positive ones component 1) [m^3/s].
     delta : ndarray, shape (2N + 1,)
-        The right-hand side; only entry N (offset 0) is non-zero.
+        The right-hand side; only entry N (offset 0) is non-zero [m^4/s].
 
     Raises
     ------
+    TypeError
+        If N is not an int.
     ValueError
         If N is negative or above 82, the largest order the model accepts.
 
     Notes
     -----
-    The arrays hold the same doubles as ``cpp_Sorvellian(...).A_matrix`` and
+    The solution d of A d = delta is in m. The arrays hold the same doubles as ``cpp_Sorvellian(...).A_matrix`` and
     ``.delta_vector`` of the module ``Sorvellian``.
 
     Examples
@@ -146,7 +148,8 @@ def transport(mixture: Mixture, N: int) -> TransportResult:
     References
     ----------
     S. Chapman and T. G. Cowling, "The Mathematical Theory of Non-Uniform Gases", 3rd ed.
-    (Cambridge University Press, 1970), chapters 9 and 10.
+    (Cambridge University Press, 1970). The derivation of the formulas from the solution
+    vector: docs/transport_coefficients.md.
 
     Examples
     --------

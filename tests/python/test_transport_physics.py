@@ -11,7 +11,7 @@ module's linear system. The expected values come from kinetic theory, not from t
 - a light tracer in a heavy gas (the Lorentz gas) has D12 -> (32 / (9 pi)) [D12]_1.
 
 S. Chapman and T. G. Cowling, "The Mathematical Theory of Non-Uniform Gases", 3rd ed.
-(Cambridge University Press, 1970), sections 10.3 and 10.31.
+(Cambridge University Press, 1970).
 """
 
 import math
