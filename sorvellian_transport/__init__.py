@@ -12,7 +12,7 @@ GASES                             rigid-sphere masses and diameters of common ga
 system, transport, convergence    the expansion at one order or many (solve)
 TransportResult, ConvergenceTable their results (results)
 PrecisionWarning                  orders double precision no longer resolves (precision)
-sweep, grid                       many state points, on any executor (sweep)
+sweep, grid                       many state points, on any executor (sweeps)
 plot_convergence, plot_sweep      figures, with the extra ``plot`` (plotting)
 python -m sorvellian_transport    the command line (cli)
 """
@@ -23,7 +23,7 @@ from .precision import PrecisionWarning
 from .results import ConvergenceTable, TransportResult
 from .plotting import plot_convergence, plot_sweep
 from .solve import convergence, system, transport
-from .sweep import grid, sweep
+from .sweeps import grid, sweep
 from .units import AMU, ANGSTROM, ATM, K_B, PI
 
 __all__ = [

@@ -21,7 +21,7 @@ from .gases import GASES
 from .mixture import Mixture
 from .results import TransportResult
 from .solve import convergence
-from .sweep import grid, sweep
+from .sweeps import grid, sweep
 from .units import parse_quantity
 
 PROG = "sorvellian-transport"
