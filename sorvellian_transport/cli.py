@@ -56,8 +56,10 @@ def _orders(text: str) -> List[int]:
             first = int(low)
             orders.extend(range(first, int(high) + 1) if dash else [first])
     except ValueError:
+        orders = []
+    if not orders:
         raise argparse.ArgumentTypeError(
-            f"cannot read orders {text!r}: write N, FIRST-LAST or N1,N2,...") from None
+            f"cannot read orders {text!r}: write N, FIRST-LAST (FIRST <= LAST) or N1,N2,...")
     return orders
 
 

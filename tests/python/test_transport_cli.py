@@ -75,6 +75,8 @@ def test_sweep_to_csv(tmp_path: Path) -> None:
     (["transport", "--masses", "4u", "40u"], "give the components"),
     (["sweep", "T", "300:600:0", "--gases", "He", "Ar"], "positive integer"),
     (["transport", "--gases", "He", "Ar", "--orders", "90"], "from 0 to 82"),
+    (["transport", "--gases", "He", "Ar", "--orders", "5-3"], "cannot read orders '5-3'"),
+    (["sweep", "x1", "0:1:3", "--gases", "He", "Ar"], "both components present"),
 ])
 def test_errors_are_one_line_with_status_2(args: List[str], message: str) -> None:
     done = run(args)
