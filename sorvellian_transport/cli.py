@@ -19,6 +19,7 @@ import numpy as np
 
 from .gases import GASES
 from .mixture import Mixture
+from .plotting import plot_convergence, plot_sweep
 from .results import TransportResult
 from .solve import convergence
 from .sweeps import grid, sweep
@@ -170,7 +171,6 @@ def _transport(args: argparse.Namespace, out: TextIO) -> None:
     print(f"first approximation [D12]_1 = {table[0].D12_first:.10e} m^2/s\n", file=out)
     print(table, file=out)
     if args.plot is not None:
-        from .plotting import plot_convergence
         plot_convergence(table, args.plot)
         print(f"\nconvergence plot written to {args.plot}", file=out)
 
@@ -208,7 +208,6 @@ def _sweep(args: argparse.Namespace, out: TextIO) -> None:
         with open(args.out, "w", encoding="utf-8", newline="") as stream:
             _write(results, args.format, stream)
     if args.plot is not None:
-        from .plotting import plot_sweep
         plot_sweep(results, x=args.over, y=args.y, path=args.plot)
 
 

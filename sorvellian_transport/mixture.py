@@ -97,8 +97,8 @@ def _warn_outside(name: str, values: Iterable[float], bounds: Tuple[float, float
     for value in values:
         if _outside((value,), bounds):
             warnings.warn(
-                f"{name}: {value!r} {unit} lies outside [{low:g}, {high:g}] {unit}, the range "
-                f"expected in {unit}; a unit slip? ({hint})", UserWarning, stacklevel=3)
+                f"{name}: {value!r} {unit} lies outside the usual range [{low:g}, {high:g}] "
+                f"{unit}; the unit expected is {unit} ({hint})", UserWarning, stacklevel=3)
 
 
 class Mixture:
@@ -173,7 +173,7 @@ class Mixture:
         pure = (s[0][0], s[1][1])
         _warn_outside("diameters", pure if _outside(pure, _DIAMETER_RANGE) else (s[0][1],),
                       _DIAMETER_RANGE, "m", "1 angstrom = ANGSTROM = 1e-10 m")
-        _warn_outside("T", (temperature,), (0.0, _T_MAX), "K", "T is the temperature in kelvin")
+        _warn_outside("T", (temperature,), (0.0, _T_MAX), "K", "temperatures in kelvin")
         object.__setattr__(self, "_masses", m)
         object.__setattr__(self, "_diameters", s)
         object.__setattr__(self, "_mole_fractions", x)

@@ -59,8 +59,6 @@ class TransportResult:
                 and all(_same(getattr(self, name), getattr(other, name)) for name in scalars)
                 and np.array_equal(self.d, other.d, equal_nan=True))
 
-    __hash__ = None  # type: ignore[assignment]
-
 
 def _same(a: float, b: float) -> bool:
     return a == b or (math.isnan(a) and math.isnan(b))

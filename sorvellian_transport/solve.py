@@ -53,8 +53,8 @@ def system(mixture: Mixture, N: int) -> Tuple[NDArray[np.float64], NDArray[np.fl
 
     Notes
     -----
-    The solution d of A d = delta is in m. The arrays hold the same doubles as ``cpp_Sorvellian(...).A_matrix`` and
-    ``.delta_vector`` of the module ``Sorvellian``.
+    The solution d of A d = delta is in m. The arrays hold the same doubles as
+    ``cpp_Sorvellian(...).A_matrix`` and ``.delta_vector`` of the module ``Sorvellian``.
 
     Examples
     --------

@@ -4,11 +4,11 @@ import itertools
 import math
 import os
 import sys
-from concurrent.futures import Executor, Future, ProcessPoolExecutor, as_completed
+from concurrent.futures import Executor, ProcessPoolExecutor, as_completed
 from typing import Iterable, List, Literal, NoReturn, Optional, Sequence, Union
 
-from numpy.typing import ArrayLike
 import numpy as np
+from numpy.typing import ArrayLike
 from tqdm import tqdm
 
 from .mixture import Mixture
@@ -59,13 +59,13 @@ def _progress_bar(total: int, progress: Optional[bool]) -> "tqdm[NoReturn]":
 
 def _run(executor: Executor, points: Sequence[Mixture], N: int,
          bar: "tqdm[NoReturn]") -> List[TransportResult]:
+    """The results on `executor`, in about eight chunks per local core."""
     workers = os.cpu_count() or 1
     chunks = _chunks(points, 8 * workers)
     futures = [executor.submit(_results, chunk, N) for chunk in chunks]
     where = {future: index for index, future in enumerate(futures)}
     done: List[List[TransportResult]] = [[] for _ in chunks]
-    finished: "Iterable[Future[List[TransportResult]]]" = as_completed(futures)
-    for future in finished:
+    for future in as_completed(futures):
         done[where[future]] = future.result()
         bar.update(len(chunks[where[future]]))
     return list(itertools.chain.from_iterable(done))
@@ -85,9 +85,10 @@ def sweep(points: Iterable[Mixture], N: int, *,
     executor : concurrent.futures.Executor or "serial", optional
         Where to run: any executor, e.g. a ``ProcessPoolExecutor`` or the executor of a
         ``dask.distributed`` client (``client.get_executor()``), to which the work is sent in
-        chunks of neighbouring points; ``"serial"`` runs in this process. By default a sweep runs serially if it is estimated to take
-        less than 2 s (:func:`estimated_seconds`), else in a ``ProcessPoolExecutor`` with one
-        worker per core (whose start, about 0.5 s, the serial run saves).
+        chunks of neighbouring points; ``"serial"`` runs in this process. By default a sweep
+        runs serially if it is estimated to take less than 2 s (:func:`estimated_seconds`),
+        else in a ``ProcessPoolExecutor`` with one worker per core (whose start, about
+        0.5 s, the serial run saves).
     progress : bool, optional
         ``True`` shows a progress bar on stderr, ``False`` none. By default a bar appears
         when the sweep has run for 2 s, if stderr is a terminal.

@@ -21,14 +21,16 @@ def make(**changes: Any) -> Mixture:
 
 
 @pytest.mark.parametrize("changes, error, message", [
-    (dict(masses=[0.0, 6.6e-26]), ValueError, r"masses must be finite and positive \[kg\], got 0\.0"),
+    (dict(masses=[0.0, 6.6e-26]), ValueError,
+     r"masses must be finite and positive \[kg\], got 0\.0"),
     (dict(masses=[-6.6e-27, 6.6e-26]), ValueError, r"masses .* got -6\.6e-27"),
     (dict(masses=[math.nan, 6.6e-26]), ValueError, r"masses .* got nan"),
     (dict(masses=[6.6e-27, 6.6e-26, 1e-26]), ValueError, r"masses must hold two values.*\(3,\)"),
     (dict(masses=[6.6e-27]), ValueError, r"masses must hold two values"),
     (dict(masses=["heavy", 6.6e-26]), TypeError, r"masses must be numbers"),
     (dict(masses=[True, True]), TypeError, r"masses must be numbers"),
-    (dict(diameters=[2e-10, math.inf]), ValueError, r"diameters must be finite and positive \[m\], got inf"),
+    (dict(diameters=[2e-10, math.inf]), ValueError,
+     r"diameters must be finite and positive \[m\], got inf"),
     (dict(diameters=[[2e-10, 3e-10], [3.1e-10, 4e-10]]), ValueError,
      r"diameters must be a symmetric matrix, got s12 = 3e-10 and s21 = 3\.1e-10"),
     (dict(diameters=[[2e-10, 3e-10, 1e-10]]), ValueError, r"diameters must be two pure diameters"),
@@ -39,9 +41,11 @@ def make(**changes: Any) -> Mixture:
     (dict(T=None), TypeError, r"T must be numbers"),
     (dict(p=-1.0), ValueError, r"p must be finite and positive \[Pa\], got -1\.0"),
     (dict(p=math.nan), ValueError, r"p must be finite and positive \[Pa\], got nan"),
-    (dict(mole_fractions=[1.2, -0.2]), ValueError, r"mole_fractions must lie in \[0, 1\], got 1\.2"),
+    (dict(mole_fractions=[1.2, -0.2]), ValueError,
+     r"mole_fractions must lie in \[0, 1\], got 1\.2"),
     (dict(mole_fractions=[0.5, 0.6]), ValueError,
-     r"mole_fractions must sum to 1 \(within 1e-09\), got 0\.5 \+ 0\.6 = 1\.1; they are not renormalised"),
+     r"mole_fractions must sum to 1 \(within 1e-09\), got 0\.5 \+ 0\.6 = 1\.1; "
+     r"they are not renormalised"),
     (dict(mole_fractions=[0.3, 0.7 + 2e-9]), ValueError, r"mole_fractions must sum to 1"),
     (dict(mole_fractions=[1.0]), ValueError, r"mole_fractions must hold two values"),
 ])
@@ -52,12 +56,14 @@ def test_bad_inputs_are_rejected_naming_argument_and_value(changes: Dict[str, An
 
 
 @pytest.mark.parametrize("changes, message", [
-    (dict(masses=[4.002602, 6.6e-26]), r"masses: 4\.002602 kg lies outside \[1e-28, 1e-22\] kg.*AMU"),
+    (dict(masses=[4.002602, 6.6e-26]),
+     r"masses: 4\.002602 kg lies outside the usual range \[1e-28, 1e-22\] kg.*AMU"),
     (dict(masses=[1e-29, 6.6e-26]), r"masses: 1e-29 kg lies outside"),
-    (dict(diameters=[2.18, 3.64e-10]), r"diameters: 2\.18 m lies outside \[1e-11, 1e-08\] m.*ANGSTROM"),
+    (dict(diameters=[2.18, 3.64e-10]),
+     r"diameters: 2\.18 m lies outside the usual range \[1e-11, 1e-08\] m.*ANGSTROM"),
     (dict(diameters=[2.18e-12, 3.64e-10]), r"diameters: 2\.18e-12 m lies outside"),
     (dict(diameters=[[2.18e-10, 1e-7], [1e-7, 3.64e-10]]), r"diameters: 1e-07 m lies outside"),
-    (dict(T=3e5), r"T: 300000\.0 K lies outside \[0, 100000\] K"),
+    (dict(T=3e5), r"T: 300000\.0 K lies outside the usual range \[0, 100000\] K"),
 ])
 def test_likely_unit_slips_warn_naming_the_unit(changes: Dict[str, Any], message: str) -> None:
     with pytest.warns(UserWarning, match=message):
