@@ -1,5 +1,6 @@
 #include "exact/engine.hpp"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -18,10 +19,21 @@ void check_order(int N) {
                                     std::to_string(largest_order) + ")");
 }
 
+// The values of `evaluate` at the checked working precision when `precision` is 0 (set to the
+// accepted one), else at `precision` as it is.
+template <class Evaluate>
+std::vector<Real> evaluated(int N, const Evaluate& evaluate, mpfr_prec_t& precision) {
+    if (precision < 0 || precision > largest_precision)
+        throw std::invalid_argument("precision must lie in 0 ... " +
+                                    std::to_string(largest_precision) + " bits");
+    if (precision > 0) return evaluate(std::max<mpfr_prec_t>(precision, MPFR_PREC_MIN));
+    return checked_values(starting_precision(N), evaluate, precision);
+}
+
 }  // namespace
 
 RoundedSystem rounded_system(const Mixture& mixture, int N, Constants constants,
-                             const Check& check) {
+                             const Check& check, long precision) {
     check_order(N);
     const int size = 2 * N + 1;
     auto evaluate = [&](mpfr_prec_t precision) {
@@ -33,8 +45,8 @@ RoundedSystem rounded_system(const Mixture& mixture, int N, Constants constants,
         values.push_back(system.factors().delta0);
         return values;
     };
-    mpfr_prec_t accepted = 0;
-    const std::vector<Real> values = checked_values(starting_precision(N), evaluate, accepted);
+    mpfr_prec_t accepted = precision;
+    const std::vector<Real> values = evaluated(N, evaluate, accepted);
     RoundedSystem result{accepted, std::vector<std::vector<double>>(size, std::vector<double>(size)),
                          std::vector<double>(size, 0.0)};
     for (int i = 0; i < size; ++i)
@@ -43,7 +55,8 @@ RoundedSystem rounded_system(const Mixture& mixture, int N, Constants constants,
     return result;
 }
 
-Convergence transport_convergence(const Mixture& mixture, int N, const Check& check) {
+Convergence transport_convergence(const Mixture& mixture, int N, const Check& check,
+                                  long precision) {
     check_order(N);
     auto evaluate = [&](mpfr_prec_t precision) {
         const SonineSystem system(mixture, N, Constants::exact_pi, precision, check);
@@ -56,8 +69,8 @@ Convergence transport_convergence(const Mixture& mixture, int N, const Check& ch
                 values.push_back(*r);
         return values;
     };
-    mpfr_prec_t accepted = 0;
-    const std::vector<Real> values = checked_values(starting_precision(N), evaluate, accepted);
+    mpfr_prec_t accepted = precision;
+    const std::vector<Real> values = evaluated(N, evaluate, accepted);
     Convergence result{accepted, {}};
     for (int n = 0; n <= N; ++n) {
         const Real* v = &values[6 * n];

@@ -36,8 +36,10 @@ struct RoundedSystem {
 
 // The system of order N, each entry correctly rounded to double. With
 // Constants::module_stored these are the exact values of the bit-exact module's formulas.
+// A precision of 0 chooses and checks the working precision; a positive one is used as it is,
+// unchecked (for measuring the rounding of a given precision).
 RoundedSystem rounded_system(const Mixture& mixture, int N, Constants constants,
-                             const Check& check);
+                             const Check& check, long precision = 0);
 
 struct RoundedTransport {
     double D12, D12_ratio, k_T, alpha_T, lambda, lambda_prime;  // see transport.hpp
@@ -49,6 +51,7 @@ struct Convergence {
 };
 
 // Transport coefficients of the orders 0 ... N (pi exact), each correctly rounded to double.
-Convergence transport_convergence(const Mixture& mixture, int N, const Check& check);
+Convergence transport_convergence(const Mixture& mixture, int N, const Check& check,
+                                  long precision = 0);
 
 }  // namespace exact

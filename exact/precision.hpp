@@ -18,7 +18,7 @@
 
 namespace exact {
 
-inline mpfr_prec_t starting_precision(int N) { return 128 + 6 * static_cast<mpfr_prec_t>(N); }
+inline mpfr_prec_t starting_precision(int N) { return 96 + 3 * static_cast<mpfr_prec_t>(N); }
 inline mpfr_prec_t checking_precision(mpfr_prec_t precision) { return precision + precision / 2 + 64; }
 constexpr mpfr_prec_t largest_precision = 1 << 16;
 

@@ -33,10 +33,11 @@ exact::Mixture mixture_of(double m1, double m2, double sigma1, double sigma2, do
 }
 
 py::dict exact_system(double m1, double m2, double sigma1, double sigma2, double sigma12, double x1,
-                double x2, double T, double p, int N, const std::string& constants) {
+                double x2, double T, double p, int N, const std::string& constants,
+                long precision) {
     const exact::RoundedSystem s =
         exact::rounded_system(mixture_of(m1, m2, sigma1, sigma2, sigma12, x1, x2, T, p), N,
-                              constants_named(constants), signal_check());
+                              constants_named(constants), signal_check(), precision);
     py::dict result;
     result["matrix"] = s.matrix;
     result["delta"] = s.delta;
@@ -45,9 +46,9 @@ py::dict exact_system(double m1, double m2, double sigma1, double sigma2, double
 }
 
 py::dict exact_convergence(double m1, double m2, double sigma1, double sigma2, double sigma12,
-                     double x1, double x2, double T, double p, int N) {
+                     double x1, double x2, double T, double p, int N, long precision) {
     const exact::Convergence c = exact::transport_convergence(
-        mixture_of(m1, m2, sigma1, sigma2, sigma12, x1, x2, T, p), N, signal_check());
+        mixture_of(m1, m2, sigma1, sigma2, sigma12, x1, x2, T, p), N, signal_check(), precision);
     py::list D12, D12_ratio, k_T, alpha_T, lambda, lambda_prime;
     for (const exact::RoundedTransport& t : c.orders) {
         D12.append(t.D12);
@@ -76,14 +77,16 @@ PYBIND11_MODULE(_exact, m) {
     m.attr("largest_order") = exact::largest_order;
     m.def("system", &exact_system, py::arg("m1"), py::arg("m2"), py::arg("sigma1"), py::arg("sigma2"),
           py::arg("sigma12"), py::arg("x1"), py::arg("x2"), py::arg("T"), py::arg("p"),
-          py::arg("N"), py::arg("constants"),
+          py::arg("N"), py::arg("constants"), py::arg("precision") = 0,
           "The system of order N, each entry correctly rounded to double: dict with 'matrix', "
           "'delta' and 'precision' (bits). constants='module' uses the constants the bit-exact "
-          "module stores, constants='exact' pi itself.");
+          "module stores, constants='exact' pi itself. precision=0 chooses and checks the working "
+          "precision; a positive precision (bits) is used unchecked.");
     m.def("convergence", &exact_convergence, py::arg("m1"), py::arg("m2"), py::arg("sigma1"),
           py::arg("sigma2"), py::arg("sigma12"), py::arg("x1"), py::arg("x2"), py::arg("T"),
-          py::arg("p"), py::arg("N"),
+          py::arg("p"), py::arg("N"), py::arg("precision") = 0,
           "Transport coefficients of the orders 0 ... N (pi exact), each correctly rounded: dict "
           "of lists 'D12', 'D12_ratio', 'k_T', 'alpha_T', 'thermal_conductivity' (zero "
-          "diffusion flux), 'thermal_conductivity_prime', and 'precision' (bits).");
+          "diffusion flux), 'thermal_conductivity_prime', and 'precision' (bits); precision as "
+          "for system.");
 }
