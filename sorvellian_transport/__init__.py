@@ -1,0 +1,30 @@
+"""Transport coefficients of binary hard-sphere mixtures, over the module ``Sorvellian``.
+
+The module ``Sorvellian`` assembles the linear system of the order-N Sonine expansion of a
+binary mixture of rigid elastic spheres; this package builds it from a checked
+:class:`Mixture`, solves it and turns the solution into the interdiffusion coefficient D12
+and the thermal diffusion factor alpha_T. All quantities are in SI units.
+
+Contents
+--------
+Mixture, AMU, ANGSTROM, ATM       the state point and the unit constants (mixture, units)
+GASES                             rigid-sphere masses and diameters of common gases (gases)
+system, transport, convergence    the expansion at one order or many (solve)
+TransportResult, ConvergenceTable their results (results)
+PrecisionWarning                  orders double precision no longer resolves (precision)
+sweep, grid                       many state points, on any executor (sweep)
+plot_convergence, plot_sweep      figures, with the extra ``plot`` (plotting)
+python -m sorvellian_transport    the command line (cli)
+"""
+
+from .gases import GASES, Gas
+from .mixture import Mixture
+from .precision import PrecisionWarning
+from .results import ConvergenceTable, TransportResult
+from .solve import convergence, system, transport
+from .units import AMU, ANGSTROM, ATM, K_B, PI
+
+__all__ = [
+    "AMU", "ANGSTROM", "ATM", "K_B", "PI", "GASES", "Gas", "Mixture", "PrecisionWarning",
+    "ConvergenceTable", "TransportResult", "convergence", "system", "transport",
+]

@@ -1,0 +1,182 @@
+"""The order-N expansion of a mixture: its linear system, its solution and its coefficients."""
+
+from typing import Iterable, Tuple
+
+import numpy as np
+from numpy.typing import NDArray
+
+import Sorvellian
+
+from .coefficients import coefficients
+from .mixture import Mixture
+from .precision import warn_unresolved
+from .results import ConvergenceTable, TransportResult
+
+
+def _check_order(N: int) -> int:
+    if isinstance(N, bool) or not isinstance(N, (int, np.integer)):
+        raise TypeError(f"N must be an int, got {N!r}")
+    if N < 0:
+        raise ValueError(f"N must be a non-negative order, got {N}")
+    return int(N)
+
+
+def system(mixture: Mixture, N: int) -> Tuple[NDArray[np.float64], NDArray[np.float64]]:
+    """The linear system A d = delta of the order-N Sonine expansion.
+
+    Parameters
+    ----------
+    mixture : Mixture
+        The state point.
+    N : int
+        Expansion order, 0 <= N <= 82.
+
+    Returns
+    -------
+    A : ndarray, shape (2N + 1, 2N + 1)
+        The symmetric matrix; row and column k belong to offset k - N (negative offsets
+        component 2, positive ones component 1) [s/m^2... in the model's units, m^3/s].
+    delta : ndarray, shape (2N + 1,)
+        The right-hand side; only entry N (offset 0) is non-zero.
+
+    Raises
+    ------
+    ValueError
+        If N is negative or above 82, the largest order the model accepts.
+
+    Notes
+    -----
+    The arrays hold the same doubles as ``cpp_Sorvellian(...).A_matrix`` and
+    ``.delta_vector`` of the module ``Sorvellian``.
+
+    Examples
+    --------
+    >>> from sorvellian_transport import Mixture, system
+    >>> A, delta = system(Mixture.of_gases("He", "Ar"), N=2)
+    >>> A.shape, delta.shape
+    ((5, 5), (5,))
+    """
+    model = Sorvellian.cpp_Sorvellian(*mixture.model_arguments(), _check_order(N))
+    return (np.array(model.A_matrix, dtype=np.float64),
+            np.array(model.delta_vector, dtype=np.float64))
+
+
+def _solution(mixture: Mixture, N: int) -> Tuple[NDArray[np.float64], float]:
+    """The solution vector d of order N and the 2-norm condition number of A."""
+    if mixture.x1 in (0.0, 1.0):
+        raise ValueError(
+            f"transport coefficients need both components present (0 < x1 < 1), got "
+            f"x1 = {mixture.x1!r}: the system is singular for a pure gas")
+    A, delta = system(mixture, N)
+    d = np.linalg.solve(A, delta)
+    return d, float(np.linalg.cond(A, 2))
+
+
+def _result(mixture: Mixture, N: int) -> TransportResult:
+    d, condition = _solution(mixture, N)
+    d.flags.writeable = False
+    (m1, m2), (x1, x2) = mixture.masses, mixture.mole_fractions
+    c = coefficients(d, m1=float(m1), m2=float(m2), s12=float(mixture.diameters[0, 1]),
+                     x1=float(x1), x2=float(x2), T=mixture.T, p=mixture.p)
+    return TransportResult(mixture=mixture, N=N, D12=c.D12, D12_first=c.D12_first,
+                           D12_ratio=c.D12 / c.D12_first, k_T=c.k_T, alpha_T=c.alpha_T,
+                           condition=condition, d=d)
+
+
+def transport(mixture: Mixture, N: int) -> TransportResult:
+    """Interdiffusion and thermal diffusion of a mixture from the order-N expansion.
+
+    Parameters
+    ----------
+    mixture : Mixture
+        The state point; both mole fractions must be non-zero.
+    N : int
+        Expansion order, 0 <= N <= 82. N = 0 gives the first Chapman-Cowling approximation.
+
+    Returns
+    -------
+    TransportResult
+        D12 [m^2/s], [D12]_1 [m^2/s], their ratio, k_T and alpha_T (NaN at N = 0), the
+        condition number of A and the solution vector d.
+
+    Raises
+    ------
+    ValueError
+        If N is out of range or a mole fraction is zero.
+
+    Warns
+    -----
+    PrecisionWarning
+        From N = 12 on, where the double-precision evaluation no longer resolves the order.
+
+    Notes
+    -----
+    With d the solution of A d = delta, entry k holding offset k - N, and
+    m0 = m1 + m2, M_i = m_i / m0:
+
+    .. math::
+
+        D_{12} = \\tfrac12 x_1 x_2 \\sqrt{2 k_B T / m_0}\\, d_0, \\qquad
+        k_T = -\\tfrac52 \\left(\\frac{x_1 d_1}{\\sqrt{M_1}}
+              + \\frac{x_2 d_{-1}}{\\sqrt{M_2}}\\right) / d_0, \\qquad
+        \\alpha_T = \\frac{k_T}{x_1 x_2},
+
+    .. math::
+
+        [D_{12}]_1 = \\frac{3}{8 n \\sigma_{12}^2}\\sqrt{\\frac{k_B T}{2\\pi\\mu_{12}}},
+        \\qquad n = \\frac{p}{k_B T}, \\quad \\mu_{12} = \\frac{m_1 m_2}{m_0}.
+
+    Sign convention: alpha_T < 0 means that component 1 is driven towards the hotter
+    region (the light component of helium-argon, as listed first, has alpha_T < 0); swapping
+    the components reverses the sign. k_B = 1.38064852e-23 J/K and pi = 3.14159265359 are the
+    values the model uses, so that N = 0 reproduces [D12]_1 to the last digits.
+
+    References
+    ----------
+    S. Chapman and T. G. Cowling, "The Mathematical Theory of Non-Uniform Gases", 3rd ed.
+    (Cambridge University Press, 1970), chapters 9 and 10.
+
+    Examples
+    --------
+    >>> from sorvellian_transport import Mixture, transport
+    >>> result = transport(Mixture.of_gases("He", "Ar"), N=8)
+    >>> print(f"D12 = {result.D12:.4e} m^2/s, alpha_T = {result.alpha_T:.4f}")
+    D12 = 7.7022e-05 m^2/s, alpha_T = -0.6771
+    """
+    order = _check_order(N)
+    warn_unresolved([order], stacklevel=2)
+    return _result(mixture, order)
+
+
+def convergence(mixture: Mixture, orders: Iterable[int] = range(13)) -> ConvergenceTable:
+    """The transport coefficients of one mixture over a range of orders.
+
+    Parameters
+    ----------
+    mixture : Mixture
+        The state point.
+    orders : iterable of int, optional
+        The orders N, in the order of the rows (default 0 ... 12).
+
+    Returns
+    -------
+    ConvergenceTable
+        One :class:`TransportResult` per order, with the relative change between
+        successive rows.
+
+    Warns
+    -----
+    PrecisionWarning
+        Once, naming the orders from N = 12 on, which the double-precision evaluation no
+        longer resolves.
+
+    Examples
+    --------
+    >>> from sorvellian_transport import Mixture, convergence
+    >>> table = convergence(Mixture.of_gases("He", "Ar"), orders=[1, 2])
+    >>> print(f"{table.relative_change('D12')[1]:.3e}")
+    1.000e-02
+    """
+    checked = [_check_order(N) for N in orders]
+    warn_unresolved(checked, stacklevel=2)
+    return ConvergenceTable([_result(mixture, N) for N in checked])
