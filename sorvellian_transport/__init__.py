@@ -9,7 +9,9 @@ Contents
 --------
 Mixture, AMU, ANGSTROM, ATM       the state point and the unit constants (mixture, units)
 GASES                             rigid-sphere masses and diameters of common gases (gases)
-system, transport, convergence    the expansion at one order or many (solve)
+system, transport, convergence    the expansion at one order or many (solve), in double
+                                  precision or exactly (precision="exact", exact)
+converged, ConvergedResult        the limit N -> infinity with error estimates (converged)
 TransportResult, ConvergenceTable their results (results)
 PrecisionWarning                  orders double precision no longer resolves (precision)
 sweep, grid                       many state points, on any executor (sweep)
@@ -17,6 +19,7 @@ plot_convergence, plot_sweep      figures, with the extra ``plot`` (plotting)
 python -m sorvellian_transport    the command line (cli)
 """
 
+from .converged import ConvergedResult, converged
 from .gases import GASES, Gas
 from .mixture import Mixture
 from .precision import PrecisionWarning
@@ -26,5 +29,6 @@ from .units import AMU, ANGSTROM, ATM, K_B, PI
 
 __all__ = [
     "AMU", "ANGSTROM", "ATM", "K_B", "PI", "GASES", "Gas", "Mixture", "PrecisionWarning",
-    "ConvergenceTable", "TransportResult", "convergence", "system", "transport",
+    "ConvergedResult", "ConvergenceTable", "TransportResult", "converged", "convergence",
+    "system", "transport",
 ]
