@@ -24,11 +24,13 @@ from .gases import GASES, Gas
 from .mixture import Mixture
 from .precision import PrecisionWarning
 from .results import ConvergenceTable, TransportResult
+from .plotting import plot_convergence, plot_sweep
 from .solve import convergence, system, transport
+from .sweep import grid, sweep
 from .units import AMU, ANGSTROM, ATM, K_B, PI
 
 __all__ = [
     "AMU", "ANGSTROM", "ATM", "K_B", "PI", "GASES", "Gas", "Mixture", "PrecisionWarning",
     "ConvergedResult", "ConvergenceTable", "TransportResult", "converged", "convergence",
-    "system", "transport",
+    "system", "transport", "grid", "sweep", "plot_convergence", "plot_sweep",
 ]

@@ -84,14 +84,18 @@ def _check_mole_fractions(x1: float, x2: float) -> None:
         )
 
 
+def _outside(values: Iterable[float], bounds: Tuple[float, float]) -> bool:
+    return any(not bounds[0] <= value <= bounds[1] for value in values)
+
+
 def _warn_outside(name: str, values: Iterable[float], bounds: Tuple[float, float],
                   unit: str, hint: str) -> None:
     low, high = bounds
     for value in values:
-        if not low <= value <= high:
+        if _outside((value,), bounds):
             warnings.warn(
-                f"{name} {value!r} lies outside [{low:g}, {high:g}] {unit}; the unit "
-                f"expected is {unit} ({hint})", UserWarning, stacklevel=3)
+                f"{name}: {value!r} {unit} lies outside [{low:g}, {high:g}] {unit}, the range "
+                f"expected in {unit}; a unit slip? ({hint})", UserWarning, stacklevel=3)
 
 
 class Mixture:
@@ -138,11 +142,16 @@ class Mixture:
     >>> he_ar = Mixture(masses=[4.002602 * AMU, 39.948 * AMU],
     ...                 diameters=[2.18 * ANGSTROM, 3.64 * ANGSTROM],
     ...                 mole_fractions=[0.5, 0.5], T=300.0, p=ATM)
-    >>> he_ar.diameters[0, 1]
-    2.91e-10
+    >>> print(f"cross diameter s12 = {he_ar.diameters[0, 1]:.4e} m")
+    cross diameter s12 = 2.9100e-10 m
     """
 
     __slots__ = ("_masses", "_diameters", "_mole_fractions", "_T", "_p")
+    _masses: Tuple[float, float]
+    _diameters: Tuple[Tuple[float, float], Tuple[float, float]]
+    _mole_fractions: Tuple[float, float]
+    _T: float
+    _p: float
 
     def __init__(self, masses: ArrayLike, diameters: ArrayLike, mole_fractions: ArrayLike,
                  T: float, p: float) -> None:
@@ -156,10 +165,12 @@ class Mixture:
         _check_positive("T", (temperature,), "K")
         _check_positive("p", (pressure,), "Pa")
         _check_mole_fractions(*x)
-        _warn_outside("masses", m, _MASS_RANGE, "kg", "multiply atomic mass units by AMU")
-        _warn_outside("diameters", (s[0][0], s[0][1], s[1][1]), _DIAMETER_RANGE, "m",
-                      "multiply angstroms by ANGSTROM")
-        _warn_outside("T", (temperature,), (0.0, _T_MAX), "K", "kelvin, not a pressure")
+        _warn_outside("masses", m, _MASS_RANGE, "kg", "1 u = AMU = 1.66054e-27 kg")
+        # The cross diameter lies between in-range pure diameters unless it was given apart.
+        pure = (s[0][0], s[1][1])
+        _warn_outside("diameters", pure if _outside(pure, _DIAMETER_RANGE) else (s[0][1],),
+                      _DIAMETER_RANGE, "m", "1 angstrom = ANGSTROM = 1e-10 m")
+        _warn_outside("T", (temperature,), (0.0, _T_MAX), "K", "T is the temperature in kelvin")
         object.__setattr__(self, "_masses", m)
         object.__setattr__(self, "_diameters", s)
         object.__setattr__(self, "_mole_fractions", x)

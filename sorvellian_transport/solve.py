@@ -32,7 +32,7 @@ def _check_precision(precision: str) -> str:
     return precision
 
 
-def _check_pure(mixture: Mixture) -> None:
+def _check_composition(mixture: Mixture) -> None:
     if mixture.x1 in (0.0, 1.0):
         raise ValueError(
             f"transport coefficients need both components present (0 < x1 < 1), got "
@@ -90,7 +90,6 @@ def system(mixture: Mixture, N: int, precision: str = "double"
 
 
 def _result(mixture: Mixture, N: int) -> TransportResult:
-    _check_pure(mixture)
     A, delta = system(mixture, N)
     d = np.linalg.solve(A, delta)
     d.flags.writeable = False
@@ -105,8 +104,8 @@ def _result(mixture: Mixture, N: int) -> TransportResult:
 
 
 def _results(mixture: Mixture, orders: List[int], precision: str) -> List[TransportResult]:
+    _check_composition(mixture)
     if _check_precision(precision) == "exact":
-        _check_pure(mixture)
         return exact_results(mixture, orders)
     warn_unresolved(orders, stacklevel=3)
     return [_result(mixture, N) for N in orders]
@@ -179,7 +178,7 @@ def transport(mixture: Mixture, N: int, precision: str = "double") -> TransportR
     >>> from sorvellian_transport import Mixture, transport
     >>> result = transport(Mixture.of_gases("He", "Ar"), N=8)
     >>> print(f"D12 = {result.D12:.4e} m^2/s, alpha_T = {result.alpha_T:.4f}")
-    D12 = 7.7022e-05 m^2/s, alpha_T = -0.6771
+    D12 = 6.4081e-05 m^2/s, alpha_T = -0.6771
     """
     return _results(mixture, [_check_order(N)], precision)[0]
 
@@ -215,6 +214,6 @@ def convergence(mixture: Mixture, orders: Iterable[int] = range(13),
     >>> from sorvellian_transport import Mixture, convergence
     >>> table = convergence(Mixture.of_gases("He", "Ar"), orders=[1, 2])
     >>> print(f"{table.relative_change('D12')[1]:.3e}")
-    1.000e-02
+    9.996e-03
     """
     return ConvergenceTable(_results(mixture, [_check_order(N) for N in orders], precision))

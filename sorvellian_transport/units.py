@@ -7,8 +7,8 @@ are usually described in::
     >>> from sorvellian_transport import AMU, ANGSTROM, ATM
     >>> 4.002602 * AMU        # helium atom [kg]
     6.64647688258208e-27
-    >>> 2.18 * ANGSTROM       # [m]
-    2.18e-10
+    >>> print(f"{2.18 * ANGSTROM:.3e}")   # [m]
+    2.180e-10
     >>> ATM                   # [Pa]
     101325.0
 """
