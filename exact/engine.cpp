@@ -64,8 +64,8 @@ Convergence transport_convergence(const Mixture& mixture, int N, const Check& ch
             transport_sequence(mixture, system, central_block_inverses(system, check));
         std::vector<Real> values;
         for (const TransportValues& v : sequence)
-            for (const Real* r : {&v.D12, &v.D12_ratio, &v.k_T, &v.alpha_T, &v.lambda,
-                                  &v.lambda_prime})
+            for (const Real* r : {&v.D12, &v.D12_first, &v.D12_ratio, &v.k_T, &v.alpha_T,
+                                  &v.lambda, &v.lambda_prime})
                 values.push_back(*r);
         return values;
     };
@@ -73,9 +73,10 @@ Convergence transport_convergence(const Mixture& mixture, int N, const Check& ch
     const std::vector<Real> values = evaluated(N, evaluate, accepted);
     Convergence result{accepted, {}};
     for (int n = 0; n <= N; ++n) {
-        const Real* v = &values[6 * n];
+        const Real* v = &values[7 * n];
         result.orders.push_back({v[0].to_double(), v[1].to_double(), v[2].to_double(),
-                                 v[3].to_double(), v[4].to_double(), v[5].to_double()});
+                                 v[3].to_double(), v[4].to_double(), v[5].to_double(),
+                                 v[6].to_double()});
     }
     return result;
 }

@@ -42,7 +42,7 @@ RoundedSystem rounded_system(const Mixture& mixture, int N, Constants constants,
                              const Check& check, long precision = 0);
 
 struct RoundedTransport {
-    double D12, D12_ratio, k_T, alpha_T, lambda, lambda_prime;  // see transport.hpp
+    double D12, D12_first, D12_ratio, k_T, alpha_T, lambda, lambda_prime;  // transport.hpp
 };
 
 struct Convergence {

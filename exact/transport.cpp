@@ -82,6 +82,7 @@ std::vector<TransportValues> transport_sequence(const Mixture& mixture,
         mpfr_mul(d1.get(), f.delta0.get(), Q.at(1, 0).get(), MPFR_RNDN);
         mpfr_mul(d2.get(), f.delta0.get(), Q.at(2, 0).get(), MPFR_RNDN);
         mpfr_mul(values.D12.get(), diffusion_factor.get(), d0.get(), MPFR_RNDN);
+        values.D12_first = first;
         mpfr_div(values.D12_ratio.get(), values.D12.get(), first.get(), MPFR_RNDN);
         if (n == 0) {
             mpfr_set_nan(values.k_T.get());

@@ -49,9 +49,10 @@ py::dict exact_convergence(double m1, double m2, double sigma1, double sigma2, d
                      double x1, double x2, double T, double p, int N, long precision) {
     const exact::Convergence c = exact::transport_convergence(
         mixture_of(m1, m2, sigma1, sigma2, sigma12, x1, x2, T, p), N, signal_check(), precision);
-    py::list D12, D12_ratio, k_T, alpha_T, lambda, lambda_prime;
+    py::list D12, D12_first, D12_ratio, k_T, alpha_T, lambda, lambda_prime;
     for (const exact::RoundedTransport& t : c.orders) {
         D12.append(t.D12);
+        D12_first.append(t.D12_first);
         D12_ratio.append(t.D12_ratio);
         k_T.append(t.k_T);
         alpha_T.append(t.alpha_T);
@@ -60,6 +61,7 @@ py::dict exact_convergence(double m1, double m2, double sigma1, double sigma2, d
     }
     py::dict result;
     result["D12"] = D12;
+    result["D12_first"] = D12_first;
     result["D12_ratio"] = D12_ratio;
     result["k_T"] = k_T;
     result["alpha_T"] = alpha_T;
@@ -86,7 +88,7 @@ PYBIND11_MODULE(_exact, m) {
           py::arg("sigma2"), py::arg("sigma12"), py::arg("x1"), py::arg("x2"), py::arg("T"),
           py::arg("p"), py::arg("N"), py::arg("precision") = 0,
           "Transport coefficients of the orders 0 ... N (pi exact), each correctly rounded: dict "
-          "of lists 'D12', 'D12_ratio', 'k_T', 'alpha_T', 'thermal_conductivity' (zero "
+          "of lists 'D12', 'D12_first', 'D12_ratio', 'k_T', 'alpha_T', 'thermal_conductivity' (zero "
           "diffusion flux), 'thermal_conductivity_prime', and 'precision' (bits); precision as "
           "for system.");
 }
