@@ -79,4 +79,4 @@ def thermal_conductivity(A: NDArray[np.float64], *, m1: float, m2: float, x1: fl
     alpha[N - 1] = -15.0 / (4.0 * n) * v2
     a = np.zeros(2 * N + 1)
     a[kept] = np.linalg.solve(A[np.ix_(kept, kept)], alpha[kept])
-    return -1.25 * K_B * n * (v1 * a[N + 1] + v2 * a[N - 1])
+    return float(-1.25 * K_B * n * (v1 * a[N + 1] + v2 * a[N - 1]))

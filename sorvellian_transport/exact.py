@@ -8,7 +8,7 @@ one, and each result rounded once to double. This module turns a :class:`Mixture
 arguments and its results into the package's result types.
 """
 
-from typing import Dict, List, Sequence, Tuple
+from typing import Dict, List, Sequence, Tuple, cast
 
 import numpy as np
 from numpy.typing import NDArray
@@ -21,7 +21,11 @@ from .results import TransportResult
 LARGEST_ORDER: int = _exact.largest_order
 
 
-def _arguments(mixture: Mixture) -> Tuple[float, ...]:
+# m1, m2, sigma1, sigma2, sigma12, x1, x2, T, p
+_Arguments = Tuple[float, float, float, float, float, float, float, float, float]
+
+
+def _arguments(mixture: Mixture) -> _Arguments:
     (m1, m2), (x1, x2), s = mixture.masses, mixture.mole_fractions, mixture.diameters
     return (float(m1), float(m2), float(s[0, 0]), float(s[1, 1]), float(s[0, 1]), float(x1),
             float(x2), mixture.T, mixture.p)
@@ -38,7 +42,9 @@ def exact_system(mixture: Mixture, N: int) -> Tuple[NDArray[np.float64], NDArray
 def exact_sequence(mixture: Mixture, N: int) -> Dict[str, List[float]]:
     """The engine's transport coefficients of the orders 0 ... N (pi exact), one list per
     coefficient, each value correctly rounded."""
-    return dict(_exact.convergence(*_arguments(mixture), N))
+    result = _exact.convergence(*_arguments(mixture), N)
+    return {key: cast(List[float], value) for key, value in result.items()
+            if key != "precision"}
 
 
 def exact_results(mixture: Mixture, orders: Sequence[int]) -> List[TransportResult]:

@@ -14,7 +14,8 @@ from tqdm import tqdm
 from .mixture import Mixture
 from .precision import warn_unresolved
 from .results import TransportResult
-from .solve import _check_composition, _check_order, _result
+from .exact import exact_results
+from .solve import _check_composition, _check_order, _check_precision, _result
 
 # Estimated time of one state point at order N, from the construction of a model with new
 # masses (the slowest case: a sweep at fixed masses reuses the stored integrals).
@@ -31,9 +32,13 @@ def estimated_seconds(count: int, N: int) -> float:
     return count * _SECONDS_AT_ORDER_0 * _GROWTH_PER_ORDER ** N
 
 
-def _results(points: Sequence[Mixture], N: int) -> List[TransportResult]:
+def _point(mixture: Mixture, N: int, precision: str) -> TransportResult:
+    return exact_results(mixture, [N])[0] if precision == "exact" else _result(mixture, N)
+
+
+def _results(points: Sequence[Mixture], N: int, precision: str) -> List[TransportResult]:
     """The results of one chunk of state points (the unit of work sent to an executor)."""
-    return [_result(mixture, N) for mixture in points]
+    return [_point(mixture, N, precision) for mixture in points]
 
 
 def _chunks(points: Sequence[Mixture], count: int) -> List[Sequence[Mixture]]:
@@ -50,11 +55,11 @@ def _progress_bar(total: int, progress: Optional[bool]) -> "tqdm[NoReturn]":
     return tqdm(total=total, unit="point", file=sys.stderr, disable=not progress)
 
 
-def _run(executor: Executor, points: Sequence[Mixture], N: int,
+def _run(executor: Executor, points: Sequence[Mixture], N: int, precision: str,
          bar: "tqdm[NoReturn]") -> List[TransportResult]:
     workers = os.cpu_count() or 1
     chunks = _chunks(points, 8 * workers)
-    futures = [executor.submit(_results, chunk, N) for chunk in chunks]
+    futures = [executor.submit(_results, chunk, N, precision) for chunk in chunks]
     where = {future: index for index, future in enumerate(futures)}
     done: List[List[TransportResult]] = [[] for _ in chunks]
     finished: "Iterable[Future[List[TransportResult]]]" = as_completed(futures)
@@ -65,7 +70,8 @@ def _run(executor: Executor, points: Sequence[Mixture], N: int,
 
 
 def sweep(points: Iterable[Mixture], N: int, *, executor: Optional[Executor] = None,
-          progress: Optional[bool] = None) -> List[TransportResult]:
+          progress: Optional[bool] = None, precision: str = "double"
+          ) -> List[TransportResult]:
     """The transport coefficients of many state points at one order.
 
     Parameters
@@ -83,6 +89,8 @@ def sweep(points: Iterable[Mixture], N: int, *, executor: Optional[Executor] = N
     progress : bool, optional
         ``True`` shows a progress bar on stderr, ``False`` none. By default a bar appears
         when the sweep has run for 2 s, if stderr is a terminal.
+    precision : {"double", "exact"}, optional
+        As for :func:`transport` (default "double").
 
     Returns
     -------
@@ -107,19 +115,21 @@ def sweep(points: Iterable[Mixture], N: int, *, executor: Optional[Executor] = N
     ['-0.5415', '-0.9007']
     """
     order = _check_order(N)
+    _check_precision(precision)
     todo = list(points)
     for mixture in todo:
         _check_composition(mixture)
-    warn_unresolved([order] if todo else [], stacklevel=2)
+    if precision == "double":
+        warn_unresolved([order] if todo else [], stacklevel=2)
     with _progress_bar(len(todo), progress) as bar:
         if executor is not None:
-            return _run(executor, todo, order, bar)
+            return _run(executor, todo, order, precision, bar)
         if estimated_seconds(len(todo), order) >= _SERIAL_SECONDS:
             with ProcessPoolExecutor() as pool:
-                return _run(pool, todo, order, bar)
+                return _run(pool, todo, order, precision, bar)
         results = []
         for mixture in todo:
-            results.append(_result(mixture, order))
+            results.append(_point(mixture, order, precision))
             bar.update(1)
         return results
 
