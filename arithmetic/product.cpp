@@ -96,12 +96,17 @@ double Product::eval() const {
     return r;
 }
 
+// Built in place: no temporary Product on the stack.
 Product operator*(Fac a, Fac b) {
-    return Product(a) * Product(b);
+    Product result(a);
+    append_factorial(result, b.n);
+    return result;
 }
 
 Product operator*(Fac f, double d) {
-    return Product(f) * d;
+    Product result(f);
+    result.append(d);
+    return result;
 }
 
 Product operator*(const Product& left, const Product& right) {

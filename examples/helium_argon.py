@@ -15,9 +15,10 @@ Conventions of the solution vector d (length 2N+1, entry k holds offset k - N):
 """
 
 import math
-from collections import namedtuple
+from typing import List, NamedTuple
 
 import numpy as np
+import numpy.typing as npt
 
 import Sorvellian
 
@@ -37,13 +38,19 @@ ARGON_DIAMETER = 3.64e-10
 
 ATMOSPHERE = 101325.0  # Pa
 
-# A binary hard-sphere mixture at one state point. `masses` in kg (component 1 first),
-# `diameters` the pair-diameter matrix [[s1, s12], [s12, s2]] in m, `mole_fractions` [x1, x2],
-# `T` in K, `p` in Pa.
-Mixture = namedtuple("Mixture", "masses diameters mole_fractions T p")
+
+class Mixture(NamedTuple):
+    """A binary hard-sphere mixture at one state point."""
+
+    masses: List[float]  # kg, component 1 first
+    diameters: List[List[float]]  # the pair-diameter matrix [[s1, s12], [s12, s2]] in m
+    mole_fractions: List[float]  # [x1, x2]
+    T: float  # K
+    p: float  # Pa
 
 
-def hard_sphere_mixture(m1, m2, s1, s2, x1, T, p):
+def hard_sphere_mixture(m1: float, m2: float, s1: float, s2: float, x1: float, T: float,
+                        p: float) -> Mixture:
     """A binary mixture whose cross diameter is the arithmetic mean of the pure diameters."""
     s12 = 0.5 * (s1 + s2)
     return Mixture([m1, m2], [[s1, s12], [s12, s2]], [x1, 1.0 - x1], T, p)
@@ -54,27 +61,27 @@ HELIUM_ARGON = hard_sphere_mixture(HELIUM_MASS, ARGON_MASS, HELIUM_DIAMETER, ARG
                                    0.5, 300.0, ATMOSPHERE)
 
 
-def build_model(mixture, N):
+def build_model(mixture: Mixture, N: int) -> Sorvellian.cpp_Sorvellian:
     """The order-N expansion of `mixture` (matrix and right-hand side assembled)."""
     return Sorvellian.cpp_Sorvellian(mixture.masses, mixture.diameters,
                                      mixture.mole_fractions, mixture.T, mixture.p, N)
 
 
-def solve_expansion(mixture, N):
+def solve_expansion(mixture: Mixture, N: int) -> npt.NDArray[np.float64]:
     """The solution d of A d = delta at order N, a numpy array indexed by offset + N."""
     model = build_model(mixture, N)
     return np.linalg.solve(np.array(model.A_matrix), np.array(model.delta_vector))
 
 
-def diffusion_coefficient(mixture, d):
+def diffusion_coefficient(mixture: Mixture, d: npt.NDArray[np.float64]) -> float:
     """Interdiffusion coefficient D12 = 1/2 x1 x2 sqrt(2 k_B T / m0) d0, in m^2/s."""
     x1, x2 = mixture.mole_fractions
     m0 = sum(mixture.masses)
     N = (len(d) - 1) // 2
-    return 0.5 * x1 * x2 * math.sqrt(2.0 * K_B * mixture.T / m0) * d[N]
+    return 0.5 * x1 * x2 * math.sqrt(2.0 * K_B * mixture.T / m0) * float(d[N])
 
 
-def thermal_diffusion_factor(mixture, d):
+def thermal_diffusion_factor(mixture: Mixture, d: npt.NDArray[np.float64]) -> float:
     """alpha_T = k_T / (x1 x2), k_T = -5/2 (x1 d1 / sqrt(M1) + x2 d-1 / sqrt(M2)) / d0.
 
     M1, M2 are the mass fractions m_i / (m1 + m2). Needs an expansion of order N >= 1.
@@ -87,11 +94,12 @@ def thermal_diffusion_factor(mixture, d):
     m1, m2 = mixture.masses
     M1 = m1 / (m1 + m2)
     M2 = m2 / (m1 + m2)
-    k_T = -2.5 * (x1 * d[N + 1] / math.sqrt(M1) + x2 * d[N - 1] / math.sqrt(M2)) / d[N]
+    d0, d1, d_minus_1 = float(d[N]), float(d[N + 1]), float(d[N - 1])
+    k_T = -2.5 * (x1 * d1 / math.sqrt(M1) + x2 * d_minus_1 / math.sqrt(M2)) / d0
     return k_T / (x1 * x2)
 
 
-def first_approximation(mixture):
+def first_approximation(mixture: Mixture) -> float:
     """First Chapman-Cowling approximation [D12]_1 = 3 / (8 n s12^2) sqrt(k_B T / (2 pi mu12))."""
     m1, m2 = mixture.masses
     mu12 = m1 * m2 / (m1 + m2)
@@ -100,7 +108,7 @@ def first_approximation(mixture):
     return 3.0 / (8.0 * n * s12 ** 2) * math.sqrt(K_B * mixture.T / (2.0 * math.pi * mu12))
 
 
-def main():
+def main() -> None:
     mixture = HELIUM_ARGON
     x1, x2 = mixture.mole_fractions
     D1 = first_approximation(mixture)

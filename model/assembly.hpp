@@ -7,17 +7,20 @@
 #include <cmath>
 
 #include "model/constants.hpp"
+#include "model/interruption.hpp"
 
 namespace sorvellian {
 
 // Fills model.A_matrix (its lower triangle, mirrored) and model.delta_vector from the model's
-// collision sums and fields; `Model` is the mixture model or its literal reference.
+// collision sums and fields; `Model` is the mixture model or its literal reference. Polls for an
+// interruption before each entry.
 template <class Model> void assemble_linear_system(Model& model) {
     const int N = model.order;
     // The collision sums leave the fields as they found them.
     const double M1 = model.M1, M2 = model.M2, x1 = model.x1, x2 = model.x2;
     for (int p = -N; p <= N; ++p) {
         for (int q = -N; q <= p; ++q) {
+            poll_interruption();
             double v;
             if (p == 0 && q == 0) {
                 v = model.H_i(0, 0, 12) * ((M1 * x1) * x2);

@@ -10,6 +10,7 @@
 
 #include "arithmetic/product.hpp"
 #include "model/bracket_sums.hpp"
+#include "model/interruption.hpp"
 
 namespace sorvellian {
 
@@ -71,7 +72,7 @@ RowCache& cache() {
 
 // The orders of a row (for_each_order) to f(orders) a few at a time, so that arguments whose
 // terms cannot be built fail on their first term rather than after the whole row has been
-// laid out.
+// laid out, and so that an interruption is polled between the pieces.
 template <class F> void for_orders_of_row(Index p, Index q, Index first, Index step, F f) {
     constexpr std::size_t piece = 64;
     std::vector<Order> orders;
@@ -79,6 +80,7 @@ template <class F> void for_orders_of_row(Index p, Index q, Index first, Index s
     for_each_order(p, q, first, step, [&](Index l, Index r) {
         orders.push_back({r, l});
         if (orders.size() == piece) {
+            poll_interruption();
             f(orders);
             orders.clear();
         }
@@ -157,6 +159,7 @@ Row A_prime_row_of(const PrimeTermsByR& terms, Index p, Index q, const MassFract
     std::vector<std::vector<WeightedPrimeTerms>> weighted(terms.size());
     const std::vector<PrimeTerm> none;
     for (std::size_t r = 0; r < terms.size(); ++r) {
+        poll_interruption();
         const auto& lists = terms[r];
         weighted[r].reserve(lists.size());
         for (std::size_t k = 0; k < lists.size(); ++k) {
@@ -171,6 +174,7 @@ Row A_prime_row_of(const PrimeTermsByR& terms, Index p, Index q, const MassFract
     };
     auto row = std::make_shared<std::vector<double>>();
     for_each_order(p, q, 1, 1, [&](Index l, Index r) {
+        poll_interruption();
         row->push_back(sum_A_prime(p, q, r, l, of(r, l - 1), of(r, l), masses));
     });
     return row;

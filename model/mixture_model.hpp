@@ -36,6 +36,8 @@ public:
 
     // Throws std::length_error for N < 0 or N >= 2^30, std::invalid_argument for inputs that do
     // not describe two components, a zero total mass or a zero temperature, or N > max_order.
+    // The construction and the collision sums poll for an interruption (model/interruption.hpp)
+    // and end with whatever the installed check throws.
     Sorvellian(std::vector<double> masses, std::vector<std::vector<double>> diameters,
                std::vector<double> mole_fractions, double T, double p, int N);
 

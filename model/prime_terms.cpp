@@ -9,6 +9,7 @@
 
 #include "arithmetic/factor_lists.hpp"
 #include "arithmetic/product.hpp"
+#include "model/interruption.hpp"
 #include "model/term_batch.hpp"
 #include "model/transposition.hpp"
 
@@ -186,6 +187,7 @@ public:
 
     TermLists evaluate() {
         for (Index i = k_first_; i <= last_index(p_, q_, r_); ++i) {
+            poll_interruption(); // the families of one i take at most a few ms at N = 82
             for (Index w = 0; w <= w_bound_ - i; ++w) {
                 add_family(i, w);
             }

@@ -1,10 +1,12 @@
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <pybind11/stl.h>
 
+#include "model/interruption.hpp"
 #include "model/mixture_model.hpp"
 #include "module/register.hpp"
 
@@ -13,6 +15,14 @@ namespace py = pybind11;
 namespace sorvellian {
 
 namespace {
+
+// Runs the Python handlers of signals that arrived during a computation; one that raises (the
+// default handler of SIGINT raises KeyboardInterrupt) ends the computation with its exception.
+void check_signals() {
+    if (PyErr_CheckSignals() != 0) {
+        throw py::error_already_set();
+    }
+}
 
 std::string call_text(const char* name, std::initializer_list<int> args) {
     std::string text = std::string(name) + "(";
@@ -24,12 +34,13 @@ std::string call_text(const char* name, std::initializer_list<int> args) {
     return text + ")";
 }
 
-// Runs one integral or collision sum. Its failures reach Python as the same exception types
-// (ValueError for a factor list past its capacity, OverflowError for an integer factor beyond
-// 32 bits), with the call and its arguments in front of the message, since the arithmetic
-// itself cannot say which arguments were too large.
+// Runs one integral or collision sum, stoppable by a signal. Its failures reach Python as the
+// same exception types (ValueError for a factor list past its capacity, OverflowError for an
+// integer factor beyond 32 bits), with the call and its arguments in front of the message,
+// since the arithmetic itself cannot say which arguments were too large.
 template <typename Call>
 double with_call_in_message(const char* name, std::initializer_list<int> args, Call&& call) {
+    const InterruptionScope interruptible(check_signals);
     try {
         return call();
     } catch (const std::length_error& e) {
@@ -54,8 +65,12 @@ template <Integral integral> auto bracket_integral(const char* name) {
 
 void register_model(py::module_& m) {
     py::class_<Sorvellian> model(m, "cpp_Sorvellian");
-    model.def(py::init<std::vector<double>, std::vector<std::vector<double>>, std::vector<double>,
-                       double, double, int>());
+    model.def(py::init([](std::vector<double> masses, std::vector<std::vector<double>> diameters,
+                          std::vector<double> mole_fractions, double T, double p, int N) {
+        const InterruptionScope interruptible(check_signals);
+        return Sorvellian(std::move(masses), std::move(diameters), std::move(mole_fractions), T, p,
+                          N);
+    }));
     // Getters bound as methods, so that their signatures name the instance as self.
     model.def_property_readonly("A_matrix",
                                 py::cpp_function(&Sorvellian::get_A_matrix, py::is_method(model)));

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 
 #include "arithmetic/frac.hpp"
 #include "arithmetic/ipow.hpp"
@@ -22,95 +23,113 @@ bool outside_window(double v) {
     return std::fabs(v) < 1e-10 || std::fabs(v) > 1e12;
 }
 
-int factorial_stage() {
-    const Fac a(1), b(3);
-    const Product P(2);
-    const Product Q(3.5);
+// A Product holds its factor lists inline (about 12 kB) and a Frac two of them, so the checks
+// keep their values on the heap: cpp_tests then runs in a thread with a small stack. Each check
+// is its own function, so that only one check's temporaries are alive at a time.
+template <class T> std::unique_ptr<T> on_heap(const T& value) {
+    return std::make_unique<T>(value);
+}
 
-    if (differs((a * b).eval(), static_cast<double>(a.eval() * b.eval()))) {
-        return 1;
-    }
-    if (differs((a * 2.0).eval(), static_cast<double>(2 * a.eval()))) {
-        return 2;
-    }
-    if (differs((b * 3.0).eval(), static_cast<double>(3 * b.eval()))) {
-        return 3;
-    }
-    Product W = P * Q;
-    if (differs(W.eval(), Q.eval() * P.eval())) {
-        return 4;
-    }
-    double v = W.eval();
-    W *= P;
-    if (differs(W.eval(), v * P.eval())) {
-        return 5;
-    }
-    W = P * 2;
-    if (differs(W.eval(), 2 * P.eval())) {
-        return 6;
-    }
-    W = Q * 3;
-    if (differs(W.eval(), Q.eval() * 3.0)) {
-        return 7;
-    }
-    v = W.eval();
-    W *= 4;
-    if (differs(W.eval(), v * 4.0)) {
-        return 8;
-    }
-    W = P * 1.5;
-    if (differs(W.eval(), P.eval() * 1.5)) {
-        return 9;
-    }
-    W = P * 1.5;
-    if (differs(W.eval(), P.eval() * 1.5)) {
-        return 10;
-    }
-    v = W.eval();
-    W *= 4.1;
-    if (differs(W.eval(), v * 4.1)) {
-        return 11;
-    }
-    W = ipow(2, 3);
-    if (differs(W.eval(), 8.0)) {
-        return 12;
-    }
-    if (differs((P / Q).eval(), P.eval() / Q.eval())) {
-        return 16;
-    }
-    const double f17 = ((Fac(500) * Fac(30)) / (Fac(499) * Fac(28))).eval();
-    if (differs(f17, 435000.0)) {
-        std::printf("Frac : %E\n", std::fabs(f17 - 435000.0));
-        return 17;
-    }
-    if (differs((2.25 / P).eval(), 2.25 / P.eval())) {
-        return 18;
-    }
-    if (differs((Q / 4.1).eval(), Q.eval() / 4.1)) {
-        return 19;
-    }
-    if (differs((ipow(10, 100) / ipow(10, 98)).eval(), 100.0)) {
-        return 20;
-    }
-    if (differs((P / 3.0).eval(), P.eval() / 3.0)) {
-        return 21;
-    }
-    if (differs((4.0 / P).eval(), 4.0 / P.eval())) {
-        return 22;
-    }
-    const Frac F = (Fac(3) * 5.0) / (Fac(3) * 3.5);
-    if (differs((F * 3.5).eval(), 5.0)) {
-        return 23;
-    }
-    if (differs((F * 7).eval(), 10.0)) {
-        return 24;
-    }
-    Frac G = Product(Fac(4)) / ipow(2, 3);
-    if (differs((G.eval() + 4) - 7, 0.0)) {
-        return 25;
-    }
-    if (differs(((Product(3) * 1) / (Product(1) * 5)).eval(), 0.6)) {
-        return 26;
+std::unique_ptr<Frac> quotient(const Product& numerator, const Product& denominator) {
+    auto f = std::make_unique<Frac>();
+    f->numerator = numerator;
+    f->denominator = denominator;
+    return f;
+}
+
+// Each check returns whether it fails; the stage reports the code of the first that does.
+struct Check {
+    int code;
+    bool (*fails)();
+};
+
+const Product& P() {
+    static const Product p(2);
+    return p;
+}
+
+const Product& Q() {
+    static const Product q(3.5);
+    return q;
+}
+
+const Check factorial_checks[] = {
+    {1,
+     [] {
+         return differs((Fac(1) * Fac(3)).eval(),
+                        static_cast<double>(Fac(1).eval() * Fac(3).eval()));
+     }},
+    {2, [] { return differs((Fac(1) * 2.0).eval(), static_cast<double>(2 * Fac(1).eval())); }},
+    {3, [] { return differs((Fac(3) * 3.0).eval(), static_cast<double>(3 * Fac(3).eval())); }},
+    {4, [] { return differs((P() * Q()).eval(), Q().eval() * P().eval()); }},
+    {5,
+     [] {
+         auto W = on_heap(P() * Q());
+         const double v = W->eval();
+         *W *= P();
+         return differs(W->eval(), v * P().eval());
+     }},
+    {6, [] { return differs((P() * 2).eval(), 2 * P().eval()); }},
+    {7, [] { return differs((Q() * 3).eval(), Q().eval() * 3.0); }},
+    {8,
+     [] {
+         auto W = on_heap(Q() * 3);
+         const double v = W->eval();
+         *W *= 4;
+         return differs(W->eval(), v * 4.0);
+     }},
+    {9, [] { return differs((P() * 1.5).eval(), P().eval() * 1.5); }},
+    {10, [] { return differs((P() * 1.5).eval(), P().eval() * 1.5); }},
+    {11,
+     [] {
+         auto W = on_heap(P() * 1.5);
+         const double v = W->eval();
+         *W *= 4.1;
+         return differs(W->eval(), v * 4.1);
+     }},
+    {12, [] { return differs(ipow(2, 3).eval(), 8.0); }},
+    {16, [] { return differs(quotient(P(), Q())->eval(), P().eval() / Q().eval()); }},
+    {17,
+     [] {
+         const double f17 = quotient(Fac(500) * Fac(30), Fac(499) * Fac(28))->eval();
+         if (differs(f17, 435000.0)) {
+             std::printf("Frac : %E\n", std::fabs(f17 - 435000.0));
+             return true;
+         }
+         return false;
+     }},
+    {18, [] { return differs(quotient(Product(2.25), P())->eval(), 2.25 / P().eval()); }},
+    {19, [] { return differs(quotient(Q(), Product(4.1))->eval(), Q().eval() / 4.1); }},
+    {20, [] { return differs(quotient(ipow(10, 100), ipow(10, 98))->eval(), 100.0); }},
+    {21, [] { return differs(quotient(P(), Product(3.0))->eval(), P().eval() / 3.0); }},
+    {22, [] { return differs(quotient(Product(4.0), P())->eval(), 4.0 / P().eval()); }},
+    {23,
+     [] {
+         auto F = quotient(Fac(3) * 5.0, Fac(3) * 3.5);
+         F->numerator.append(3.5);
+         return differs(F->eval(), 5.0);
+     }},
+    {24,
+     [] {
+         auto F = quotient(Fac(3) * 5.0, Fac(3) * 3.5);
+         F->numerator.append(7);
+         return differs(F->eval(), 10.0);
+     }},
+    {25, [] { return differs((quotient(Product(Fac(4)), ipow(2, 3))->eval() + 4) - 7, 0.0); }},
+    {26,
+     [] {
+         auto F = std::make_unique<Frac>();
+         F->numerator = Product(3) * 1;
+         F->denominator = Product(1) * 5;
+         return differs(F->eval(), 0.6);
+     }},
+};
+
+int factorial_stage() {
+    for (const Check& check : factorial_checks) {
+        if (check.fails()) {
+            return check.code;
+        }
     }
     return 0;
 }

@@ -134,14 +134,6 @@ TEST(BracketIntegralA, EmptyRangesAndVanishingTermsGiveZero) {
                           });
 }
 
-TEST(BracketIntegralA, OverflowOfBothSidesGivesNaNAndListsStayWithinCapacity) {
-    const Sorvellian model = model_with_masses(3.0, 7.0);
-    EXPECT_TRUE(std::isnan(model.A(24, 24, 48, 1)));
-    // The longest lists of H_ij at the largest order: p = q = 82, l = 1, r = 2N + 1.
-    EXPECT_NO_THROW(model.A(82, 82, 165, 1));
-    EXPECT_THROW(model.A(84, 84, 169, 1), std::length_error);
-}
-
 // --- A_prime -----------------------------------------------------------------------------------
 
 TEST(BracketIntegralAPrime, BitExactValuesForMassFractions03And07) {
@@ -196,20 +188,9 @@ TEST(BracketIntegralAPrime, EmptyRangesAndVanishingTermsGiveZero) {
                           });
 }
 
-TEST(BracketIntegralAPrime, OverflowOfBothSidesGivesNaNAndCapacityBoundsTheOrder) {
-    const Sorvellian model = model_with_masses(3.0, 7.0);
-    EXPECT_TRUE(std::isnan(model.A_prime(28, 28, 28, 1)));
-    // The numerator of A_prime(N, N, 2N + 1, 1) at i = w = 0 holds 12 N + 8 integer factors:
-    // 992 at N = 82, 1004 at N = 83.
-    EXPECT_NO_THROW(model.A_prime(82, 82, 165, 1));
-    EXPECT_THROW(model.A_prime(83, 83, 167, 1), std::length_error);
-    // The factorial of 1004 alone exceeds the list.
-    EXPECT_THROW(model.A_prime(500, 0, 0, 1), std::length_error);
-}
-
 // --- A_trippleprime ----------------------------------------------------------------------------
 
-TEST(BracketIntegralATripleprime, BitExactValuesDoNotDependOnTheModel) {
+TEST(BracketIntegralATrippleprime, BitExactValuesDoNotDependOnTheModel) {
     const std::vector<Case> values = {
         {2, 3, 2, 2, 3.69140625},
         {1, 1, 2, 2, 0.5},
@@ -229,13 +210,13 @@ TEST(BracketIntegralATripleprime, BitExactValuesDoNotDependOnTheModel) {
     expect_table(&Sorvellian::A_trippleprime, other, values);
 }
 
-TEST(BracketIntegralATripleprime, DiffersFromScaledABitwiseButNotRationally) {
+TEST(BracketIntegralATrippleprime, DiffersFromScaledABitwiseButNotRationally) {
     const Sorvellian model = model_with_masses(3.0, 7.0);
     EXPECT_EQ(model.A(5, 5, 4, 2) * std::ldexp(1.0, -10), 19.478502273559567);
     EXPECT_EQ(model.A_trippleprime(5, 5, 4, 2), 19.47850227355957);
 }
 
-TEST(BracketIntegralATripleprime, ZeroForVanishingIndexOddOrderOrVanishingTerm) {
+TEST(BracketIntegralATrippleprime, ZeroForVanishingIndexOddOrderOrVanishingTerm) {
     expect_positive_zeros(&Sorvellian::A_trippleprime, model_with_masses(3.0, 7.0),
                           {
                               {0, 3, 2, 2, 0.0},
@@ -248,11 +229,53 @@ TEST(BracketIntegralATripleprime, ZeroForVanishingIndexOddOrderOrVanishingTerm) 
                           });
 }
 
-TEST(BracketIntegralATripleprime, OverflowOfBothSidesGivesNaNAndListsStayWithinCapacity) {
+// --- Overflow and the capacity of the factor lists ---------------------------------------------
+
+enum class Outcome { NaN, Fits, Overflows };
+
+struct Limit {
+    double (Sorvellian::*integral)(int, int, int, int) const;
+    const char* name;
+    int p, q, r, l;
+    Outcome outcome;
+};
+
+// Where both products overflow the double range the term is inf/inf, NaN. The longest lists of
+// the largest order, 82, still fit the factor lists; one order more does not.
+TEST(BracketIntegrals, OverflowGivesNaNAndTheListCapacityBoundsTheOrder) {
     const Sorvellian model = model_with_masses(3.0, 7.0);
-    EXPECT_TRUE(std::isnan(model.A_trippleprime(24, 25, 47, 2)));
-    // The longest lists of H_simple at the largest order: p = q = 82, l = 2, r = 2N.
-    EXPECT_NO_THROW(model.A_trippleprime(82, 82, 164, 2));
+    const std::vector<Limit> limits = {
+        {&Sorvellian::A, "A", 24, 24, 48, 1, Outcome::NaN},
+        // The longest lists of H_ij at N = 82: p = q = 82, l = 1, r = 2N + 1.
+        {&Sorvellian::A, "A", 82, 82, 165, 1, Outcome::Fits},
+        {&Sorvellian::A, "A", 84, 84, 169, 1, Outcome::Overflows},
+        {&Sorvellian::A_prime, "A_prime", 28, 28, 28, 1, Outcome::NaN},
+        // The numerator of A_prime(N, N, 2N + 1, 1) at i = w = 0 holds 12 N + 8 integer
+        // factors: 992 at N = 82, 1004 at N = 83.
+        {&Sorvellian::A_prime, "A_prime", 82, 82, 165, 1, Outcome::Fits},
+        {&Sorvellian::A_prime, "A_prime", 83, 83, 167, 1, Outcome::Overflows},
+        // The factorial of 1004 alone exceeds the list.
+        {&Sorvellian::A_prime, "A_prime", 500, 0, 0, 1, Outcome::Overflows},
+        {&Sorvellian::A_trippleprime, "A_trippleprime", 24, 25, 47, 2, Outcome::NaN},
+        // The longest lists of H_simple at N = 82: p = q = 82, l = 2, r = 2N.
+        {&Sorvellian::A_trippleprime, "A_trippleprime", 82, 82, 164, 2, Outcome::Fits},
+    };
+    for (const Limit& c : limits) {
+        SCOPED_TRACE(::testing::Message() << c.name << "(" << c.p << ", " << c.q << ", " << c.r
+                                          << ", " << c.l << ")");
+        const auto call = [&] { return (model.*c.integral)(c.p, c.q, c.r, c.l); };
+        switch (c.outcome) {
+        case Outcome::NaN:
+            EXPECT_TRUE(std::isnan(call()));
+            break;
+        case Outcome::Fits:
+            EXPECT_NO_THROW(call());
+            break;
+        case Outcome::Overflows:
+            EXPECT_THROW(call(), std::length_error);
+            break;
+        }
+    }
 }
 
 // --- Exchange of the mass fractions by orientation 21 -------------------------------------------

@@ -101,6 +101,28 @@ def test_ipow_values(base, power, value):
     assert product.eval() == value
 
 
+# Negative powers go through the C library's pow. The expected values are 1 / base**-power
+# rounded to nearest (exact rational arithmetic); 3**-5 and 5**-5 are among the pairs where
+# NumPy's vectorised power differs from them in the last bit on some CPUs.
+@pytest.mark.parametrize(
+    "base, power, value",
+    [
+        (3, -5, float.fromhex("0x1.0db20a88f4696p-8")),
+        (5, -5, float.fromhex("0x1.4f8b588e368f1p-12")),
+        (7, -3, float.fromhex("0x1.7e225515a4f1dp-9")),
+        (-3, -7, float.fromhex("-0x1.df75680feb65fp-12")),
+        (10, -22, float.fromhex("0x1.e392010175ee6p-74")),
+        (40, -40, float.fromhex("0x1.16c262777579cp-213")),
+        (3, -600, float.fromhex("0x1.0406143142763p-951")),
+        (2, -1074, float.fromhex("0x0.0000000000001p-1022")),
+        (-2, -1075, -0.0),
+    ],
+)
+def test_ipow_negative_powers(base, power, value):
+    result = ipow(base, power).eval()
+    assert result == value and math.copysign(1.0, result) == math.copysign(1.0, value)
+
+
 def test_products_are_independent_objects():
     first = ipow(3, 2)
     second = ipow(3, 2)

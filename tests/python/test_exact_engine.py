@@ -8,7 +8,7 @@ import subprocess
 import sys
 import time
 from fractions import Fraction
-from typing import List, Sequence, Tuple
+from typing import Callable, Dict, List, Tuple
 
 import pytest
 
@@ -65,7 +65,8 @@ class TermMagnitudes:
         self.S = [d[i][i]**2 * math.sqrt(4.337435247621906e-23 * T / m[i]) for i in (0, 1)]
 
     @staticmethod
-    def sum(a: int, b: int, integral, even_only: bool = False) -> Tuple[int, float]:
+    def sum(a: int, b: int, integral: Callable[[int, int, int, int], float],
+            even_only: bool = False) -> Tuple[int, float]:
         count, total = 0, 0.0
         for l in range(1, min(a, b) + 2):
             if even_only and l % 2:
@@ -112,7 +113,7 @@ def test_module_within_its_rounding_bound(case: Case) -> None:
             assert error <= (n + 8) * 2.0**-53 * magnitude, (a, b)
 
 
-def convergence(case: Case, N: int, **options: int) -> dict:
+def convergence(case: Case, N: int, **options: int) -> Dict[str, List[float]]:
     return _exact.convergence(*arguments(case), N, **options)
 
 
@@ -197,7 +198,7 @@ def test_order_beyond_the_limit_is_refused() -> None:
             _exact.system(*arguments(REFERENCE), N, "module")
 
 
-def test_ctrl_c_interrupts_a_long_evaluation() -> None:
+def test_ctrl_c_interrupts_a_long_evaluation(tmp_path: "os.PathLike[str]") -> None:
     script = ("from sorvellian_transport import _exact\n"
               "import sys\n"
               "print('started', flush=True)\n"
@@ -205,7 +206,9 @@ def test_ctrl_c_interrupts_a_long_evaluation() -> None:
               "    _exact.convergence(1e-9, 1.0, 1.0, 1.0, 1.0, 1e-10, 1.0, 300.0, 1e5, %d)\n"
               "except KeyboardInterrupt:\n"
               "    print('interrupted', flush=True)\n" % _exact.largest_order)
-    child = subprocess.Popen([sys.executable, "-c", script], stdout=subprocess.PIPE, text=True)
+    # Run outside the checkout, whose sorvellian_transport lacks the compiled engine.
+    child = subprocess.Popen([sys.executable, "-c", script], stdout=subprocess.PIPE, text=True,
+                             cwd=tmp_path)
     assert child.stdout is not None
     assert child.stdout.readline().strip() == "started"
     time.sleep(0.5)

@@ -15,6 +15,8 @@ its mass fractions as they were, also after an exception.
 The default profile keeps the run short; `--hypothesis-profile=fuzz-long` (see conftest.py)
 runs many more examples.
 """
+import ctypes
+import ctypes.util
 import math
 import os
 import pickle
@@ -330,9 +332,29 @@ def product_of(factors):
     return r
 
 
-def c_pow(base, exponent):
-    with np.errstate(all="ignore"):
-        return float(np.power(np.float64(base), np.float64(exponent)))
+def next_float(x, direction):
+    """The double next to the finite double x towards +inf (direction 1) or -inf (-1)."""
+    if x == 0.0:
+        return math.copysign(5e-324, direction)
+    bits = struct.unpack("<q", struct.pack("<d", x))[0]
+    bits += direction if x > 0.0 else -direction
+    return struct.unpack("<d", struct.pack("<q", bits))[0]
+
+
+def negative_power_is_close(base, power, value):
+    """Whether `value` is base**power (power < 0) to within one unit in the last place.
+
+    The reference is the exact rational 1 / base**-power, rounded once by Python's correctly
+    rounded int division, so it shares nothing with the C library's pow that ipow calls."""
+    if base == 0:
+        return value == math.inf
+    sign = -1.0 if base < 0 and power % 2 else 1.0
+    if abs(base) == 1:
+        return value == sign
+    if -power * math.log2(abs(base)) > 1080:  # below half the smallest subnormal
+        return value == 0.0 and math.copysign(1.0, value) == sign
+    exact = sign * (1 / abs(base) ** -power)
+    return value in (exact, next_float(exact, 1), next_float(exact, -1))
 
 
 def fail(call, text):
@@ -420,10 +442,16 @@ def check_ipow(call, stages):
         expect_raise(call, stages[0], "TypeError")
         return
     base, power = args
+    if power < 0:
+        expect_value(call, stages[0], lambda v: v == "Product")
+        if call.then_eval != ():
+            expect_raise(call, stages[1], "TypeError")
+        else:
+            expect_value(call, stages[1], lambda v: type(v) is float
+                         and negative_power_is_close(base, power, v))
+        return
     if power == 0:
         expected = 1.0
-    elif power < 0:
-        expected = c_pow(base, power)
     elif base == -1:
         expected = 1.0 if power % 2 == 0 else -1.0
     elif power > 1000:
@@ -499,13 +527,22 @@ K_B = 1.38064852e-23
 TWO_K_B = 2.76129704e-23
 
 
+# The C library's square root, as the module calls it (NumPy's vectorised math may differ).
+LIBM = ctypes.CDLL(ctypes.util.find_library("m"))
+LIBM.sqrt.restype = ctypes.c_double
+LIBM.sqrt.argtypes = [ctypes.c_double]
+
+
 def expected_delta(masses, rows, T, p):
+    """The middle entry of delta_vector. NumPy's scalars give the IEEE quotients of zeros and
+    infinities where Python's floats would raise."""
     with np.errstate(all="ignore"):
         total = np.float64(0.0)
         for m in masses[: len(rows)]:
             total = total + np.float64(m)
         n = np.float64(p) / (np.float64(T) * np.float64(K_B))
-        return float((np.float64(3.0) / (n + n)) * np.sqrt((np.float64(TWO_K_B) * T) / total))
+        root = LIBM.sqrt(float((np.float64(TWO_K_B) * T) / total))
+        return float((np.float64(3.0) / (n + n)) * np.float64(root))
 
 
 def check_constructor(call, stages, observables):

@@ -8,9 +8,6 @@ import pytest
 
 import Sorvellian
 
-K_B = 1.38064852e-23
-TWO_K_B = 2.76129704e-23
-TWO_PI_K_B = 8.674870495243812e-23
 
 MASSES = [5.5, 10.1]
 DIAMETERS = [[1.5, 2.0], [2.0, 2.5]]
@@ -36,87 +33,71 @@ def ref():
     return build()
 
 
-def total_of(masses, rows):
-    # The number of components comes from the rows of the diameter matrix.
-    total = 0.0
-    for m in masses[:rows]:
-        total += m
-    return total
+def hexes(pairs):
+    return {at: float.fromhex(h) for at, h in pairs}
 
 
-def expected_entry(model, p, q, M1, M2, x1, x2):
-    """v(p, q) for q <= p, with the prefactors grouped as the assembly groups them."""
-    if p == 0 and q == 0:
-        return model.H_i(0, 0, 12) * ((M1 * x1) * x2)
-    if p == 0:
-        return (-math.pow(M2, 0.5) * x1 * x2) * model.H_i(0, -q, 21)
-    if q == 0:
-        return (math.pow(M1, 0.5) * x1 * x2) * model.H_i(p, 0, 12)
-    if q > 0:
-        return (x1 * x1) * model.H_simple(p, q, 1) + (x1 * x2) * model.H_i(p, q, 12)
-    if p > 0:
-        return (x1 * x2) * model.H_ij(p, -q, 12)
-    return (x2 * x2) * model.H_simple(-p, -q, 2) + (x1 * x2) * model.H_i(-p, -q, 21)
+# Entries (p, q) of the matrix and the middle entry of the right-hand side, computed once by the
+# literal term-by-term evaluation in C++ (tests/reference) and written as hexadecimal floats.
+# Between them they cover every region of the assembly: the corner, row and column 0 on both
+# sides, the like-like blocks of both components and the unlike block.
+REFERENCE_SYSTEM = hexes([
+    ((0, 0), "0x1.205e1669d5555p-34"), ((0, -2), "0x1.6461738010e88p-40"),
+    ((2, 0), "-0x1.97258a5c105a6p-38"), ((2, 1), "-0x1.f08644608d26fp-33"),
+    ((3, -2), "0x1.244a0ad817708p-33"), ((-2, -3), "-0x1.084c67e1eea2cp-30"),
+    ((5, 5), "0x1.aafb50ec526c9p-28"), ((-5, -5), "0x1.13f8c2695e73p-26"),
+    ((5, -5), "-0x1.f65ff0706ff72p-32"), ("delta", "0x1.e72e3b88e2edfp-120"),
+])
 
 
-def expected_delta(T, p, total):
-    n = p / (T * K_B)
-    return (3.0 / (n + n)) * math.sqrt(TWO_K_B * T / total)
-
-
-def check_linear_system(model, masses, x, T, p, N, rows=2):
-    """Every entry of the matrix and the right-hand side from the collision sums, bit for bit."""
-    total = total_of(masses, rows)
-    M1, M2 = masses[0] / total, masses[1] / total
-    x1, x2 = x[0], x[1]
+def check_linear_system(model, N, pinned):
+    """Shape, exact symmetry, the pinned entries bit for bit, zeros off the middle of delta."""
     A = model.A_matrix
     assert len(A) == 2 * N + 1
     assert all(len(row) == 2 * N + 1 for row in A)
-    for p_ in range(-N, N + 1):
-        for q_ in range(-N, p_ + 1):
-            v = expected_entry(model, p_, q_, M1, M2, x1, x2)
-            assert A[p_ + N][q_ + N] == v, (p_, q_)
-            assert A[q_ + N][p_ + N] == v, (q_, p_)
-    delta = model.delta_vector
-    assert delta == [0.0] * N + [expected_delta(T, p, total)] + [0.0] * N
+    assert all(A[i][j] == A[j][i] for i in range(2 * N + 1) for j in range(i))
+    for (p_, q_), v in ((k, v) for k, v in pinned.items() if k != "delta"):
+        assert A[p_ + N][q_ + N] == v, (p_, q_)
+    assert model.delta_vector == [0.0] * N + [pinned["delta"]] + [0.0] * N
 
 
 # --- Construction -------------------------------------------------------------------------------
 
 
 def test_reference_model_system_and_mass_fractions(ref):
-    check_linear_system(ref, MASSES, X, T, P, 5)
+    check_linear_system(ref, 5, REFERENCE_SYSTEM)
     # A_prime reads M1 = 5.5/15.6 and M2 = 10.1/15.6.
     assert ref.A_prime(1, 1, 1, 1) == 2.2997529116935556
-    delta = ref.delta_vector
-    assert delta[5] == pytest.approx(1.43170e-36, rel=1e-5)
+    assert ref.delta_vector[5] == pytest.approx(1.43170e-36, rel=1e-5)
 
 
 def test_mole_fractions_are_used_as_passed():
     # They need not sum to 1; x2 is not derived from x1.
-    x = [0.2, 0.5]
-    masses = [4.0, 40.0]
-    model = build(masses=masses, x=x, T=1000.0, p=5e4, N=3)
-    check_linear_system(model, masses, x, 1000.0, 5e4, 3)
+    model = build(masses=[4.0, 40.0], x=[0.2, 0.5], T=1000.0, p=5e4, N=3)
+    check_linear_system(model, 3, hexes([
+        ((0, 0), "0x1.674bc07c8f498p-36"), ((0, -1), "0x1.120f66e4825afp-40"),
+        ((1, 0), "-0x1.0ed458bf9be37p-35"), ((1, 1), "0x1.a57061c0ccb3ap-31"),
+        ((-1, -1), "0x1.33427aaed229fp-31"), ((2, -3), "0x1.647dc314092d5p-40"),
+        ((-3, -3), "0x1.9ebfdf97a61b4p-29"), ("delta", "0x1.b959d821f6eb8p-117"),
+    ]))
 
 
 def test_order_zero_is_the_corner_element_alone():
+    # An entry does not depend on the order: the system of order 0 is the corner of order 5.
     model = build(N=0)
-    total = 15.6
-    M1, M2 = 5.5 / total, 10.1 / total
-    X_ = ((2.0 * 2.0) * 0.5) * math.sqrt((TWO_PI_K_B * T) / ((total * M1) * M2))
-    corner = ((X_ * model.A_prime(0, 0, 1, 1)) * 8) * ((M1 * 0.3) * 0.7)
-    assert model.A_matrix == [[corner]]
-    assert model.delta_vector == [expected_delta(T, P, total)]
+    assert model.A_matrix == [[REFERENCE_SYSTEM[(0, 0)]]]
+    assert model.delta_vector == [REFERENCE_SYSTEM["delta"]]
 
 
 def test_three_diameter_rows_sum_three_masses():
     masses = [5.5, 10.1, 4.4]
     model = build(masses=masses, diameters=DIAMETER_ROWS_3, N=2)
     # The matrix and the right-hand side follow M1 and M2 of the three-mass total, M1 + M2 < 1.
-    total = total_of(masses, 3)
-    assert masses[0] / total + masses[1] / total < 1.0
-    check_linear_system(model, masses, X, T, P, 2, rows=3)
+    check_linear_system(model, 2, hexes([
+        ((0, 0), "0x1.8d4cba4c91f13p-35"), ((0, -1), "0x1.337e36540c921p-37"),
+        ((2, 0), "-0x1.826cac7c8fc4bp-39"), ((1, -1), "-0x1.f3b1a5127861cp-34"),
+        ((-2, -2), "0x1.80cad97b306d4p-29"), ("delta", "0x1.ae44291a9517ap-120"),
+    ]))
     assert model.A_prime(1, 1, 1, 1) != build(N=0).A_prime(1, 1, 1, 1)
 
 

@@ -1,5 +1,6 @@
-"""Every integral, collision sum and the constructor run in threads with small stacks: their
-working storage lives on the heap, not in automatic arrays."""
+"""Every integral, collision sum, the constructor and the self-test run in a thread with a 64 KiB
+stack: their working storage, factor lists included, lives on the heap, not in automatic
+arrays."""
 import subprocess
 import sys
 import textwrap
@@ -17,10 +18,10 @@ PROGRAM = textwrap.dedent(
         m = model(8)
         return [m.A_matrix, m.delta_vector, m.A(5, 5, 5, 3), m.A_prime(9, 9, 9, 4),
                 m.A_trippleprime(5, 5, 5, 4), m.H_ij(6, 5, 12), m.H_i(6, 6, 21),
-                m.H_simple(6, 6, 1), m.A_prime(28, 28, 28, 1)]
+                m.H_simple(6, 6, 1), m.A_prime(28, 28, 28, 1), Sorvellian.cpp_tests()]
 
     expected = repr(calls())
-    threading.stack_size(256 * 1024)
+    threading.stack_size(64 * 1024)
     results = []
     worker = threading.Thread(target=lambda: results.append(repr(calls())))
     worker.start()
@@ -30,7 +31,7 @@ PROGRAM = textwrap.dedent(
 )
 
 
-def test_calls_fit_in_a_256_kb_thread_stack():
+def test_calls_fit_in_a_64_kib_thread_stack():
     run = subprocess.run([sys.executable, "-c", PROGRAM], capture_output=True, text=True,
                          timeout=300)
     assert run.returncode == 0, run.stderr

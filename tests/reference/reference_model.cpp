@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -9,14 +11,17 @@
 
 #include "arithmetic/frac.hpp"
 #include "arithmetic/ipow.hpp"
-#include "model/assembly.hpp"
-#include "model/constants.hpp"
-#include "model/construction_steps.hpp"
-#include "model/pair_factors.hpp"
 
 namespace sorvellian::reference {
 
 using Index = std::int64_t;
+
+// The constants as the model stores them; the two with pi were formed with pi = 3.14159265359.
+// Written out here rather than taken from the model, so that neither side can drift alone.
+constexpr double k_B = 1.38064852e-23;
+constexpr double two_k_B = 2.76129704e-23;
+constexpr double two_pi_k_B = 8.674870495243812e-23;
+constexpr double pi_k_B = 4.337435247621906e-23;
 
 Product factorial(Index n) {
     // Past capacity + 1 the list overflows whatever n is; clamping keeps n in int range.
@@ -154,36 +159,90 @@ double literal_collision_sum(Index p, Index q, Index first, Index step, PairFact
     return sum;
 }
 
+// Orientation 21 exchanges M1 and M2 for the call, and back on every way out (a factor list
+// that overflows throws).
+class Exchanged {
+public:
+    Exchanged(double& M1, double& M2, int ij) : M1_(M1), M2_(M2), active_(ij == 21) {
+        if (active_) {
+            std::swap(M1_, M2_);
+        }
+    }
+    ~Exchanged() {
+        if (active_) {
+            std::swap(M1_, M2_);
+        }
+    }
+    Exchanged(const Exchanged&) = delete;
+    Exchanged& operator=(const Exchanged&) = delete;
+
+private:
+    double& M1_;
+    double& M2_;
+    bool active_;
+};
+
 } // namespace
+
+// S12 = sigma12^2/2 sqrt(2 pi k_B T / (m0 M1 M2))
+double ReferenceModel::S12() const {
+    return (0.5 * (sigma12 * sigma12)) * std::sqrt((two_pi_k_B * T) / ((total_mass * M1) * M2));
+}
+
+// S_i = sigma_i^2 sqrt(pi k_B T / m_i) for species 1 and 2; S12 for any other value.
+double ReferenceModel::S_of_species(int i) const {
+    if (i != 1 && i != 2) {
+        return S12();
+    }
+    const double sigma = pure_diameters[i - 1];
+    return (sigma * sigma) * std::sqrt((pi_k_B * T) / masses[i - 1]);
+}
 
 // H_ij(p,q) = 8 M2^(p+1/2) M1^(q+1/2) sum_{l=1}^{min(p,q)+1} sum_{r=l}^{p+q+2-l} A(p,q,r,l) Omega12
 double ReferenceModel::H_ij(int p, int q, int ij) {
-    const MassFractionExchange<ReferenceModel> exchange(*this, ij);
-    const double sum = literal_collision_sum(
-        p, q, 1, 1, [&] { return collision_factor_12(*this); },
-        [&](int r, int l) { return A(p, q, r, l); });
-    return sum * cross_sum_prefactor(*this, p, q);
+    const Exchanged exchange(M1, M2, ij);
+    const double sum = literal_collision_sum(p, q, 1, 1, [&] { return S12(); },
+                                             [&](int r, int l) { return A(p, q, r, l); });
+    const double outer = (std::pow(M2, static_cast<double>(p) + 0.5) * 8.0) *
+                         std::pow(M1, static_cast<double>(q) + 0.5);
+    return sum * outer;
 }
 
 // H_i(p,q) = 8 sum_{l=1}^{min(p,q)+1} sum_{r=l}^{p+q+2-l} A'(p,q,r,l) Omega12
 double ReferenceModel::H_i(int p, int q, int ij) {
-    const MassFractionExchange<ReferenceModel> exchange(*this, ij);
-    const double sum = literal_collision_sum(
-        p, q, 1, 1, [&] { return collision_factor_12(*this); },
-        [&](int r, int l) { return A_prime(p, q, r, l); });
+    const Exchanged exchange(M1, M2, ij);
+    const double sum = literal_collision_sum(p, q, 1, 1, [&] { return S12(); },
+                                             [&](int r, int l) { return A_prime(p, q, r, l); });
     return sum * 8.0;
 }
 
 // H_simple(p,q) = 8 sum_{l even, 2 <= l <= min(p,q)+1} sum_{r=l}^{p+q+2-l} A'''(p,q,r,l) Omega
 double ReferenceModel::H_simple(int p, int q, int i) const {
     const double sum = literal_collision_sum(
-        p, q, 2, 2, [&] { return collision_factor_of_species(*this, i); },
+        p, q, 2, 2, [&] { return S_of_species(i); },
         [&](int r, int l) { return A_trippleprime(p, q, r, l); });
     return sum * 8.0;
 }
 
-void ReferenceModel::assemble() {
-    assemble_linear_system(*this);
+// The entry (p, q), q <= p, of the matrix: mole-fraction prefactors times collision sums of
+// |p|, |q|; component 1 owns the positive offsets, component 2 the negative ones.
+double ReferenceModel::entry(int p, int q) {
+    if (p == 0 && q == 0) {
+        return H_i(0, 0, 12) * ((M1 * x1) * x2);
+    }
+    if (p == 0) {
+        return (-std::pow(M2, 0.5) * x1 * x2) * H_i(0, -q, 21);
+    }
+    if (q == 0) {
+        return (std::pow(M1, 0.5) * x1 * x2) * H_i(p, 0, 12);
+    }
+    if (q > 0) {
+        return (x1 * x1) * H_simple(p, q, 1) + (x1 * x2) * H_i(p, q, 12);
+    }
+    if (p > 0) {
+        return (x1 * x2) * H_ij(p, -q, 12);
+    }
+    return (x2 * x2) * H_simple(-p, -q, 2) + (x1 * x2) * H_i(-p, -q, 21);
 }
 
 ReferenceModel::ReferenceModel(std::vector<double> masses_,
@@ -191,10 +250,33 @@ ReferenceModel::ReferenceModel(std::vector<double> masses_,
                                std::vector<double> mole_fractions_, double T_, double p, int N)
     : masses(std::move(masses_)), diameters(std::move(diameters_)),
       mole_fractions(std::move(mole_fractions_)), order(N), T(T_) {
-
-    sum_components(*this);
-    derive_state(*this, p);
-    assemble();
+    const std::size_t size = 2 * static_cast<std::size_t>(N) + 1;
+    A_matrix.assign(size, std::vector<double>(size, 0.0));
+    delta_vector.assign(size, 0.0);
+    // The component count comes from the rows of the diameter matrix.
+    total_mass = 0.0;
+    for (std::size_t i = 0; i < diameters.size(); ++i) {
+        pure_diameters.push_back(diameters[i][i]);
+        total_mass += masses[i];
+    }
+    number_density = p / (T * k_B);
+    x1 = mole_fractions[0];
+    x2 = mole_fractions[1];
+    sigma1 = pure_diameters[0];
+    sigma2 = pure_diameters[1];
+    sigma12 = diameters[0][1];
+    M1 = masses[0] / total_mass;
+    M2 = masses[1] / total_mass;
+    // The lower triangle row by row, each entry mirrored at once.
+    for (int row = -N; row <= N; ++row) {
+        for (int column = -N; column <= row; ++column) {
+            A_matrix[row + N][column + N] = entry(row, column);
+            A_matrix[column + N][row + N] = A_matrix[row + N][column + N];
+        }
+    }
+    // delta_0 = 3/(2n) sqrt(2 k_B T / m0)
+    delta_vector[N] =
+        (3.0 / (number_density + number_density)) * std::sqrt((two_k_B * T) / total_mass);
 }
 
 } // namespace sorvellian::reference

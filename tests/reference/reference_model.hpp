@@ -35,9 +35,6 @@ public:
     ReferenceModel(std::vector<double> masses, std::vector<std::vector<double>> diameters,
                    std::vector<double> mole_fractions, double T, double p, int N);
 
-    std::vector<std::vector<double>> get_A_matrix() const { return A_matrix; }
-    std::vector<double> get_delta_vector() const { return delta_vector; }
-
     // Bracket integrals. A and A_trippleprime depend on their arguments alone; A_prime reads the
     // mass fractions M1 and M2.
     double A(int p, int q, int r, int l) const;
@@ -52,7 +49,9 @@ public:
     double H_simple(int p, int q, int i) const;
 
 private:
-    void assemble();
+    double S12() const;
+    double S_of_species(int i) const;
+    double entry(int p, int q);
 };
 
 } // namespace sorvellian::reference
