@@ -9,7 +9,7 @@ process, with nothing cached), on one thread:
    table 0 ... N is compared;
 3. a mass-ratio sweep: the first mass ratio of a process and each new one after it.
 
-Run with: .venv/bin/python bench/exact.py [--runs R]   (default 5 runs; about two minutes)
+Run with: .venv/bin/python bench/exact.py [--runs R]   (default 5 runs; about a minute)
 """
 import argparse
 import json
