@@ -11,6 +11,8 @@ from fractions import Fraction
 from typing import Callable, Dict, List, Tuple
 
 import pytest
+from hypothesis import given, settings
+from hypothesis import strategies as st
 
 import Sorvellian
 from sorvellian_transport import _exact
@@ -217,3 +219,20 @@ def test_ctrl_c_interrupts_a_long_evaluation(tmp_path: "os.PathLike[str]") -> No
     out, _ = child.communicate(timeout=60)
     assert out.strip() == "interrupted"
     assert time.monotonic() - sent < 1.0
+
+
+@settings(max_examples=25, deadline=None)
+@given(log_ratio=st.floats(-9.0, 0.0), x1=st.floats(0.01, 0.99),
+       sigma2=st.floats(0.5, 2.0))
+def test_exact_symmetries_of_random_mixtures(log_ratio: float, x1: float,
+                                             sigma2: float) -> None:
+    # For any mixture: exchanging the components reverses alpha_T and keeps D12 and lambda,
+    # exactly; and the conductivity at zero diffusion flux never exceeds lambda'.
+    case: Case = ([10.0**log_ratio, 1.0], [[1.0, 0.5 + sigma2 / 2], [0.5 + sigma2 / 2, sigma2]],
+                  [x1, 1.0 - x1])
+    c, s = convergence(case, 6), convergence(swapped(case), 6)
+    assert s["D12_ratio"] == c["D12_ratio"]
+    assert s["alpha_T"][1:] == [-a for a in c["alpha_T"][1:]]
+    assert s["thermal_conductivity"][1:] == c["thermal_conductivity"][1:]
+    assert all(l <= lp for l, lp in zip(c["thermal_conductivity"][1:],
+                                        c["thermal_conductivity_prime"][1:]))
