@@ -11,26 +11,30 @@ Mixture, AMU, ANGSTROM, ATM       the state point and the unit constants (mixtur
 GASES                             rigid-sphere masses and diameters of common gases (gases)
 system, transport, convergence    the expansion at one order or many (solve), in double
                                   precision or exactly (precision="exact", exact)
+                                  D12, [D12]_1, k_T, alpha_T from the solution (coefficients)
+                                  the thermal conductivity from the matrix (conduction)
+                                  the linear solve, the same bits everywhere (elimination)
 converged, ConvergedResult        the limit N -> infinity with error estimates (converged)
 TransportResult, ConvergenceTable their results (results)
 PrecisionWarning                  orders double precision no longer resolves (precision)
-sweep, grid                       many state points, on any executor (sweep)
+sweep, grid, estimated_seconds    many state points, on any executor (sweeps)
 plot_convergence, plot_sweep      figures, with the extra ``plot`` (plotting)
-python -m sorvellian_transport    the command line (cli)
+python -m sorvellian_transport    the command line (cli, __main__)
 """
 
 from .converged import ConvergedResult, converged
 from .gases import GASES, Gas
 from .mixture import Mixture
+from .plotting import plot_convergence, plot_sweep
 from .precision import PrecisionWarning
 from .results import ConvergenceTable, TransportResult
-from .plotting import plot_convergence, plot_sweep
 from .solve import convergence, system, transport
-from .sweep import grid, sweep
+from .sweeps import estimated_seconds, grid, sweep
 from .units import AMU, ANGSTROM, ATM, K_B, PI
 
 __all__ = [
     "AMU", "ANGSTROM", "ATM", "K_B", "PI", "GASES", "Gas", "Mixture", "PrecisionWarning",
     "ConvergedResult", "ConvergenceTable", "TransportResult", "converged", "convergence",
-    "system", "transport", "grid", "sweep", "plot_convergence", "plot_sweep",
+    "system", "transport", "grid", "sweep", "estimated_seconds", "plot_convergence",
+    "plot_sweep",
 ]

@@ -20,9 +20,10 @@ import numpy as np
 
 from .gases import GASES
 from .mixture import Mixture
+from .plotting import plot_convergence, plot_sweep
 from .results import TransportResult
 from .solve import convergence
-from .sweep import grid, sweep
+from .sweeps import grid, sweep
 from .units import parse_quantity
 
 PROG = "sorvellian-transport"
@@ -57,8 +58,10 @@ def _orders(text: str) -> List[int]:
             first = int(low)
             orders.extend(range(first, int(high) + 1) if dash else [first])
     except ValueError:
+        orders = []
+    if not orders:
         raise argparse.ArgumentTypeError(
-            f"cannot read orders {text!r}: write N, FIRST-LAST or N1,N2,...") from None
+            f"cannot read orders {text!r}: write N, FIRST-LAST (FIRST <= LAST) or N1,N2,...")
     return orders
 
 
@@ -177,7 +180,6 @@ def _transport(args: argparse.Namespace, out: TextIO) -> None:
     print(f"first approximation [D12]_1 = {table[0].D12_first:.10e} m^2/s\n", file=out)
     print(table, file=out)
     if args.plot is not None:
-        from .plotting import plot_convergence
         plot_convergence(table, args.plot)
         print(f"\nconvergence plot written to {args.plot}", file=out)
 
@@ -216,7 +218,6 @@ def _sweep(args: argparse.Namespace, out: TextIO) -> None:
         with open(args.out, "w", encoding="utf-8", newline="") as stream:
             _write(results, args.format, stream)
     if args.plot is not None:
-        from .plotting import plot_sweep
         plot_sweep(results, x=args.over, y=args.y, path=args.plot)
 
 

@@ -23,9 +23,12 @@ _SUM_TOLERANCE = 1e-9
 def _floats(name: str, value: ArrayLike) -> NDArray[np.float64]:
     """`value` as an array of float64, or a TypeError naming the argument."""
     try:
-        return np.array(value, dtype=np.float64)
-    except (TypeError, ValueError):
-        raise TypeError(f"{name} must be numbers, got {value!r}") from None
+        array = np.array(value)
+    except ValueError:
+        raise ValueError(f"{name} has rows of unequal length: {value!r}") from None
+    if array.dtype.kind not in "iuf":
+        raise TypeError(f"{name} must be numbers, got {value!r}")
+    return array.astype(np.float64)
 
 
 def _two(name: str, value: ArrayLike) -> Tuple[float, float]:
@@ -94,8 +97,8 @@ def _warn_outside(name: str, values: Iterable[float], bounds: Tuple[float, float
     for value in values:
         if _outside((value,), bounds):
             warnings.warn(
-                f"{name}: {value!r} {unit} lies outside [{low:g}, {high:g}] {unit}, the range "
-                f"expected in {unit}; a unit slip? ({hint})", UserWarning, stacklevel=3)
+                f"{name}: {value!r} {unit} lies outside the usual range [{low:g}, {high:g}] "
+                f"{unit}; the unit expected is {unit} ({hint})", UserWarning, stacklevel=3)
 
 
 class Mixture:
@@ -170,7 +173,7 @@ class Mixture:
         pure = (s[0][0], s[1][1])
         _warn_outside("diameters", pure if _outside(pure, _DIAMETER_RANGE) else (s[0][1],),
                       _DIAMETER_RANGE, "m", "1 angstrom = ANGSTROM = 1e-10 m")
-        _warn_outside("T", (temperature,), (0.0, _T_MAX), "K", "T is the temperature in kelvin")
+        _warn_outside("T", (temperature,), (0.0, _T_MAX), "K", "temperatures in kelvin")
         object.__setattr__(self, "_masses", m)
         object.__setattr__(self, "_diameters", s)
         object.__setattr__(self, "_mole_fractions", x)

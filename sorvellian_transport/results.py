@@ -36,11 +36,11 @@ class TransportResult:
     condition : float
         2-norm condition number of the matrix A; NaN for ``precision="exact"``.
     d : ndarray, shape (2N + 1,)
-        Solution vector of A d = delta; entry k holds offset k - N (read-only). Empty for
+        Solution vector of A d = delta [m]; entry k holds offset k - N (read-only). Empty for
         ``precision="exact"``, which evaluates the coefficients but not d.
     precision : str
-        "double" (the bit-exact module and a NumPy solve) or "exact" (the exact engine,
-        every value correctly rounded).
+        "double" (the bit-exact module and a double-precision solve) or "exact" (the exact
+        engine, every value correctly rounded).
 
     Notes
     -----
@@ -68,8 +68,6 @@ class TransportResult:
                 and self.precision == other.precision
                 and all(_same(getattr(self, name), getattr(other, name)) for name in scalars)
                 and np.array_equal(self.d, other.d, equal_nan=True))
-
-    __hash__ = None  # type: ignore[assignment]
 
 
 def _same(a: float, b: float) -> bool:

@@ -9,18 +9,15 @@ import Sorvellian
 
 from .coefficients import coefficients
 from .conduction import thermal_conductivity
-from .exact import exact_results, exact_system
+from .elimination import solve
+from .exact import LARGEST_ORDER, exact_results, exact_system
 from .mixture import Mixture
 from .precision import warn_unresolved
 from .results import ConvergenceTable, TransportResult
 
 
-def _check_order(N: int) -> int:
-    if isinstance(N, bool) or not isinstance(N, (int, np.integer)):
-        raise TypeError(f"N must be an int, got {N!r}")
-    if N < 0:
-        raise ValueError(f"N must be a non-negative order, got {N}")
-    return int(N)
+# The largest order whose bracket integrals fit the model's factor lists.
+MAX_ORDER = 82
 
 
 _PRECISIONS = ("double", "exact")
@@ -32,11 +29,14 @@ def _check_precision(precision: str) -> str:
     return precision
 
 
-def _check_composition(mixture: Mixture) -> None:
-    if mixture.x1 in (0.0, 1.0):
-        raise ValueError(
-            f"transport coefficients need both components present (0 < x1 < 1), got "
-            f"x1 = {mixture.x1!r}: the system is singular for a pure gas")
+def _check_order(N: int, precision: str = "double") -> int:
+    """N as an int, checked against the largest order of the evaluation `precision`."""
+    if isinstance(N, bool) or not isinstance(N, (int, np.integer)):
+        raise TypeError(f"N must be an int, got {N!r}")
+    largest = LARGEST_ORDER if _check_precision(precision) == "exact" else MAX_ORDER
+    if not 0 <= N <= largest:
+        raise ValueError(f"N must be an order from 0 to {largest}, got {N}")
+    return int(N)
 
 
 def system(mixture: Mixture, N: int, precision: str = "double"
@@ -59,20 +59,23 @@ def system(mixture: Mixture, N: int, precision: str = "double"
     -------
     A : ndarray, shape (2N + 1, 2N + 1)
         The symmetric matrix; row and column k belong to offset k - N (negative offsets
-        component 2, positive ones component 1) [s/m^2... in the model's units, m^3/s].
+        component 2, positive ones component 1) [m^3/s].
     delta : ndarray, shape (2N + 1,)
-        The right-hand side; only entry N (offset 0) is non-zero.
+        The right-hand side; only entry N (offset 0) is non-zero [m^4/s].
 
     Raises
     ------
+    TypeError
+        If N is not an int.
     ValueError
         If N is negative or above the largest order (82 for the module, 200 for the exact
         engine), or precision is neither "double" nor "exact".
 
     Notes
     -----
-    With precision="double" the arrays hold the same doubles as
-    ``cpp_Sorvellian(...).A_matrix`` and ``.delta_vector`` of the module ``Sorvellian``.
+    The solution d of A d = delta is in m. With precision="double" the arrays hold the same
+    doubles as ``cpp_Sorvellian(...).A_matrix`` and ``.delta_vector`` of the module
+    ``Sorvellian``.
 
     Examples
     --------
@@ -81,17 +84,29 @@ def system(mixture: Mixture, N: int, precision: str = "double"
     >>> A.shape, delta.shape
     ((5, 5), (5,))
     """
-    order = _check_order(N)
-    if _check_precision(precision) == "exact":
+    order = _check_order(N, precision)
+    if precision == "exact":
         return exact_system(mixture, order)
     model = Sorvellian.cpp_Sorvellian(*mixture.model_arguments(), order)
     return (np.array(model.A_matrix, dtype=np.float64),
             np.array(model.delta_vector, dtype=np.float64))
 
 
+def _check_composition(mixture: Mixture) -> None:
+    if mixture.x1 in (0.0, 1.0):
+        raise ValueError(
+            f"transport coefficients need both components present (0 < x1 < 1), got "
+            f"x1 = {mixture.x1!r}: the system is singular for a pure gas")
+
+
 def _result(mixture: Mixture, N: int) -> TransportResult:
+    _check_composition(mixture)
     A, delta = system(mixture, N)
-    d = np.linalg.solve(A, delta)
+    if not np.isfinite(A).all():
+        raise ValueError(
+            f"the system of order N = {N} has non-finite entries: the model's factor "
+            "products overflow the double range")
+    d = solve(A, delta)
     d.flags.writeable = False
     (m1, m2), (x1, x2) = mixture.masses, mixture.mole_fractions
     state = dict(m1=float(m1), m2=float(m2), x1=float(x1), x2=float(x2), T=mixture.T,
@@ -104,8 +119,9 @@ def _result(mixture: Mixture, N: int) -> TransportResult:
 
 
 def _results(mixture: Mixture, orders: List[int], precision: str) -> List[TransportResult]:
+    """The results of `orders` (checked) in the evaluation `precision`."""
     _check_composition(mixture)
-    if _check_precision(precision) == "exact":
+    if precision == "exact":
         return exact_results(mixture, orders)
     warn_unresolved(orders, stacklevel=3)
     return [_result(mixture, N) for N in orders]
@@ -122,8 +138,8 @@ def transport(mixture: Mixture, N: int, precision: str = "double") -> TransportR
         Expansion order, 0 <= N <= 82 (double) or 0 <= N <= 200 (exact). N = 0 gives the
         first Chapman-Cowling approximation.
     precision : {"double", "exact"}, optional
-        "double" (default): the module's system, solved with NumPy. "exact": the exact
-        engine, with pi itself, every coefficient correctly rounded to double.
+        "double" (default): the module's system, solved in double precision. "exact": the
+        exact engine, with pi itself, every coefficient correctly rounded to double.
 
     Returns
     -------
@@ -171,7 +187,8 @@ def transport(mixture: Mixture, N: int, precision: str = "double") -> TransportR
     References
     ----------
     S. Chapman and T. G. Cowling, "The Mathematical Theory of Non-Uniform Gases", 3rd ed.
-    (Cambridge University Press, 1970), chapters 9 and 10.
+    (Cambridge University Press, 1970). The derivation of the formulas from the solution
+    vector: docs/transport_coefficients.md.
 
     Examples
     --------
@@ -180,7 +197,7 @@ def transport(mixture: Mixture, N: int, precision: str = "double") -> TransportR
     >>> print(f"D12 = {result.D12:.4e} m^2/s, alpha_T = {result.alpha_T:.4f}")
     D12 = 6.4081e-05 m^2/s, alpha_T = -0.6771
     """
-    return _results(mixture, [_check_order(N)], precision)[0]
+    return _results(mixture, [_check_order(N, precision)], precision)[0]
 
 
 def convergence(mixture: Mixture, orders: Iterable[int] = range(13),
@@ -216,4 +233,5 @@ def convergence(mixture: Mixture, orders: Iterable[int] = range(13),
     >>> print(f"{table.relative_change('D12')[1]:.3e}")
     9.996e-03
     """
-    return ConvergenceTable(_results(mixture, [_check_order(N) for N in orders], precision))
+    return ConvergenceTable(_results(mixture, [_check_order(N, precision) for N in orders],
+                                     precision))

@@ -82,7 +82,7 @@ def test_bad_input_raises_the_package_errors(precision: str) -> None:
     pure = Mixture.of_gases("He", "Ar", x1=0.0)
     with pytest.raises(ValueError, match="both components present"):
         transport(pure, 2, precision=precision)
-    with pytest.raises(ValueError, match="non-negative order"):
+    with pytest.raises(ValueError, match="N must be an order from 0 to"):
         transport(HE_AR, -1, precision=precision)
     with pytest.raises(TypeError, match="N must be an int"):
         system(HE_AR, 2.0, precision=precision)  # type: ignore[arg-type]
@@ -91,8 +91,10 @@ def test_bad_input_raises_the_package_errors(precision: str) -> None:
 def test_unknown_precision_and_orders_beyond_the_engine() -> None:
     with pytest.raises(ValueError, match="precision must be 'double' or 'exact'"):
         transport(HE_AR, 2, precision="quad")
-    with pytest.raises(ValueError, match=r"0 \.\.\. 200"):
+    with pytest.raises(ValueError, match="N must be an order from 0 to 200, got 201"):
         system(HE_AR, 201, precision="exact")
+    with pytest.raises(ValueError, match="N must be an order from 0 to 82, got 83"):
+        system(HE_AR, 83)
     with pytest.raises(ValueError, match=r"80 \.\.\. 200"):
         converged(HE_AR, N=79)
 

@@ -4,32 +4,39 @@ import itertools
 import math
 import os
 import sys
-from concurrent.futures import Executor, Future, ProcessPoolExecutor, as_completed
-from typing import Iterable, List, NoReturn, Optional, Sequence
+from concurrent.futures import Executor, ProcessPoolExecutor, as_completed
+from typing import Iterable, List, Literal, NoReturn, Optional, Sequence, Union
 
-from numpy.typing import ArrayLike
 import numpy as np
+from numpy.typing import ArrayLike
 from tqdm import tqdm
 
 from .mixture import Mixture
 from .precision import warn_unresolved
 from .results import TransportResult
 from .exact import exact_results
-from .solve import _check_composition, _check_order, _check_precision, _result
+from .solve import _check_composition, _check_order, _result
 
-# Estimated time of one state point at order N, from the construction of a model with new
-# masses (the slowest case: a sweep at fixed masses reuses the stored integrals).
-_SECONDS_AT_ORDER_0 = 2e-4
-_GROWTH_PER_ORDER = 1.5
+# Estimated time of one state point at order N, measured on the development machine: a model
+# with masses not met before evaluates its bracket integrals, about 2e-4 s * 1.5**N; one whose
+# masses an earlier model had reuses them, about 1e-4 s * 1.35**N.
+_NEW_MASSES = (2e-4, 1.5)
+_SAME_MASSES = (1e-4, 1.35)
 # Sweeps estimated to take longer than this run in a process pool when no executor is given.
 _SERIAL_SECONDS = 2.0
 # A progress bar appears after this long.
 _PROGRESS_DELAY = 2.0
 
 
-def estimated_seconds(count: int, N: int) -> float:
-    """Rough serial run time of `count` state points at order `N` [s]."""
-    return count * _SECONDS_AT_ORDER_0 * _GROWTH_PER_ORDER ** N
+def estimated_seconds(points: Sequence[Mixture], N: int) -> float:
+    """Rough serial run time of the state points `points` at order `N` [s].
+
+    Points with masses that an earlier point had are cheaper: the model keeps the bracket
+    integrals, which depend on the masses only, between constructions.
+    """
+    distinct = len({tuple(point.masses) for point in points})
+    (new, new_growth), (same, same_growth) = _NEW_MASSES, _SAME_MASSES
+    return distinct * new * new_growth ** N + (len(points) - distinct) * same * same_growth ** N
 
 
 def _point(mixture: Mixture, N: int, precision: str) -> TransportResult:
@@ -43,7 +50,7 @@ def _results(points: Sequence[Mixture], N: int, precision: str) -> List[Transpor
 
 def _chunks(points: Sequence[Mixture], count: int) -> List[Sequence[Mixture]]:
     """`points` cut into about `count` runs of neighbouring points. Neighbours usually share
-    their masses, so a worker reuses the integrals it has evaluated."""
+    their masses (see :func:`grid`), so a worker reuses the integrals it has evaluated."""
     size = max(1, math.ceil(len(points) / count))
     return [points[start:start + size] for start in range(0, len(points), size)]
 
@@ -57,19 +64,20 @@ def _progress_bar(total: int, progress: Optional[bool]) -> "tqdm[NoReturn]":
 
 def _run(executor: Executor, points: Sequence[Mixture], N: int, precision: str,
          bar: "tqdm[NoReturn]") -> List[TransportResult]:
+    """The results on `executor`, in about eight chunks per local core."""
     workers = os.cpu_count() or 1
     chunks = _chunks(points, 8 * workers)
     futures = [executor.submit(_results, chunk, N, precision) for chunk in chunks]
     where = {future: index for index, future in enumerate(futures)}
     done: List[List[TransportResult]] = [[] for _ in chunks]
-    finished: "Iterable[Future[List[TransportResult]]]" = as_completed(futures)
-    for future in finished:
+    for future in as_completed(futures):
         done[where[future]] = future.result()
         bar.update(len(chunks[where[future]]))
     return list(itertools.chain.from_iterable(done))
 
 
-def sweep(points: Iterable[Mixture], N: int, *, executor: Optional[Executor] = None,
+def sweep(points: Iterable[Mixture], N: int, *,
+          executor: Union[Executor, Literal["serial"], None] = None,
           progress: Optional[bool] = None, precision: str = "double"
           ) -> List[TransportResult]:
     """The transport coefficients of many state points at one order.
@@ -80,12 +88,13 @@ def sweep(points: Iterable[Mixture], N: int, *, executor: Optional[Executor] = N
         The state points, e.g. from :func:`grid`.
     N : int
         Expansion order for every point.
-    executor : concurrent.futures.Executor, optional
+    executor : concurrent.futures.Executor or "serial", optional
         Where to run: any executor, e.g. a ``ProcessPoolExecutor`` or the executor of a
-        ``dask.distributed`` client (``client.get_executor()``). Work is sent in chunks of
-        neighbouring points. By default a sweep runs serially if it is estimated to take
-        less than 2 s (:func:`estimated_seconds`), else in a ``ProcessPoolExecutor`` with one
-        worker per core.
+        ``dask.distributed`` client (``client.get_executor()``), to which the work is sent in
+        chunks of neighbouring points; ``"serial"`` runs in this process. By default a sweep
+        runs serially if it is estimated to take less than 2 s (:func:`estimated_seconds`),
+        else in a ``ProcessPoolExecutor`` with one worker per core (whose start, about
+        0.5 s, the serial run saves).
     progress : bool, optional
         ``True`` shows a progress bar on stderr, ``False`` none. By default a bar appears
         when the sweep has run for 2 s, if stderr is a terminal.
@@ -114,19 +123,20 @@ def sweep(points: Iterable[Mixture], N: int, *, executor: Optional[Executor] = N
     >>> [f"{result.alpha_T:.4f}" for result in sweep(points, N=4)]
     ['-0.5415', '-0.9007']
     """
-    order = _check_order(N)
-    _check_precision(precision)
+    order = _check_order(N, precision)
     todo = list(points)
     for mixture in todo:
         _check_composition(mixture)
     if precision == "double":
         warn_unresolved([order] if todo else [], stacklevel=2)
+    if executor is None and estimated_seconds(todo, order) < _SERIAL_SECONDS:
+        executor = "serial"
     with _progress_bar(len(todo), progress) as bar:
-        if executor is not None:
-            return _run(executor, todo, order, precision, bar)
-        if estimated_seconds(len(todo), order) >= _SERIAL_SECONDS:
+        if executor is None:
             with ProcessPoolExecutor() as pool:
                 return _run(pool, todo, order, precision, bar)
+        if executor != "serial":
+            return _run(executor, todo, order, precision, bar)
         results = []
         for mixture in todo:
             results.append(_point(mixture, order, precision))
@@ -152,15 +162,17 @@ def grid(base: Mixture, *, x1: Optional[ArrayLike] = None, T: Optional[ArrayLike
     Returns
     -------
     list of Mixture
-        The points in C order: x1 varies slowest, then T, then the mass ratio. An argument
-        not given keeps the value of `base`.
+        The points in C order: the mass ratio varies slowest, then T, then x1, so that
+        neighbouring points share their masses and with them the bracket integrals, which
+        the model keeps between constructions. An argument not given keeps the value of
+        `base`.
 
     Examples
     --------
     >>> from sorvellian_transport import Mixture, grid
     >>> points = grid(Mixture.of_gases("He", "Ar"), x1=[0.2, 0.8], T=[300.0, 600.0])
-    >>> [(point.x1, point.T) for point in points]
-    [(0.2, 300.0), (0.2, 600.0), (0.8, 300.0), (0.8, 600.0)]
+    >>> [(point.T, point.x1) for point in points]
+    [(300.0, 0.2), (300.0, 0.8), (600.0, 0.2), (600.0, 0.8)]
     """
     m1 = float(base.masses[0])
     fractions = [base.x1] if x1 is None else _values(x1)
@@ -168,7 +180,7 @@ def grid(base: Mixture, *, x1: Optional[ArrayLike] = None, T: Optional[ArrayLike
     ratios = [base.mass_ratio] if mass_ratio is None else _values(mass_ratio)
     return [base.replace(mole_fractions=[x, 1.0 - x], T=t,
                          masses=base.masses if mass_ratio is None else [m1, r * m1])
-            for x, t, r in itertools.product(fractions, temperatures, ratios)]
+            for r, t, x in itertools.product(ratios, temperatures, fractions)]
 
 
 def _values(values: ArrayLike) -> List[float]:
