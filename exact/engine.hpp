@@ -29,7 +29,7 @@ namespace exact {
 constexpr int largest_order = 200;
 
 struct RoundedSystem {
-    long precision;                          // working precision of the accepted run [bits]
+    long precision;                          // working precision, checked [bits]
     std::vector<std::vector<double>> matrix; // (2N+1) x (2N+1), index offset + N
     std::vector<double> delta;               // 2N+1 entries, delta[N] the only non-zero one
 };
@@ -46,7 +46,7 @@ struct RoundedTransport {
 };
 
 struct Convergence {
-    long precision;                        // working precision of the accepted run [bits]
+    long precision;                        // working precision, checked [bits]
     std::vector<RoundedTransport> orders;  // orders 0 ... N
 };
 

@@ -35,8 +35,9 @@ inline bool agree(const Real& low, const Real& high) {
     return mpfr_cmpabs(difference.get(), high.get()) <= 0;
 }
 
-// Evaluates `values` at the starting precision and at the checking precision, raising both
-// until every value agrees; returns the values of the higher precision and the lower one.
+// Evaluates at `precision` and at its checking precision, raising both until every value
+// agrees; returns the values of the higher precision, and in `accepted` the lower one (the
+// working precision the check found sufficient).
 template <class Evaluate>
 std::vector<Real> checked_values(mpfr_prec_t precision, const Evaluate& evaluate,
                                  mpfr_prec_t& accepted) {

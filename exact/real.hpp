@@ -24,6 +24,7 @@ public:
         mpfr_init2(value_, mpfr_get_prec(other.value_));
         mpfr_set(value_, other.value_, MPFR_RNDN);
     }
+    // An MPFR number has no empty state to leave behind, so a move copies.
     Real(Real&& other) noexcept : Real(other) {}
     Real& operator=(const Real& other) {
         mpfr_set(value_, other.value_, MPFR_RNDN);

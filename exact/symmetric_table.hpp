@@ -13,9 +13,8 @@ namespace exact {
 class SymmetricTable {
 public:
     SymmetricTable(int N, mpfr_prec_t precision)
-        : N_(N), values_(static_cast<std::size_t>(N + 1) * (N + 2) / 2, Real(precision)) {}
+        : values_(static_cast<std::size_t>(N + 1) * (N + 2) / 2, Real(precision)) {}
 
-    int order() const { return N_; }
     Real& at(int p, int q) { return values_[index(p, q)]; }
     const Real& at(int p, int q) const { return values_[index(p, q)]; }
 
@@ -24,7 +23,6 @@ private:
         if (p < q) std::swap(p, q);
         return static_cast<std::size_t>(p) * (p + 1) / 2 + q;
     }
-    int N_;
     std::vector<Real> values_;
 };
 
