@@ -34,6 +34,21 @@ def _figure(height: float) -> Any:
     return figure
 
 
+def _no_zoom_into_rounding(axes: Any, values: Sequence[float]) -> None:
+    """Keep the y axis from magnifying differences in the last digits into a curve: a
+    coefficient that does not depend on x (alpha_T of rigid spheres on T, say) is drawn as
+    the flat line it is."""
+    finite = np.asarray([value for value in values if np.isfinite(value)])
+    if len(finite) == 0:
+        return
+    low, high = finite.min(), finite.max()
+    middle, scale = 0.5 * (low + high), max(abs(low), abs(high))
+    if high - low <= 1e-9 * scale:
+        half = 0.05 * scale if scale > 0.0 else 1.0
+        axes.set_ylim(middle - half, middle + half)
+    axes.ticklabel_format(axis="y", useOffset=False)
+
+
 def plot_convergence(table: ConvergenceTable, path: Path) -> Any:
     """Plot D12 / [D12]_1 and alpha_T against N, and their relative change, to a PNG file.
 
@@ -130,6 +145,7 @@ def plot_sweep(results: Sequence[TransportResult], *, x: str, y: str, path: Path
                   [getattr(result, y) for result in line], "o-", label=label)
     if len(lines) > 1:
         axes.legend(fontsize="small")
+    _no_zoom_into_rounding(axes, [getattr(result, y) for result in results])
     axes.set_xlabel(SWEEP_X[x])
     axes.set_ylabel(SWEEP_Y[y])
     axes.grid(True, alpha=0.3)

@@ -53,3 +53,12 @@ def test_sweep_plot_draws_one_line_per_temperature(tmp_path: Path) -> None:
                                      for T in (300.0, 600.0)]
     with pytest.raises(ValueError, match="y must be one of"):
         plot_sweep(results, x="x1", y="viscosity", path=path)
+
+
+def test_a_coefficient_independent_of_x_is_drawn_flat(tmp_path: Path) -> None:
+    # alpha_T of rigid spheres does not depend on T; its values differ in the last digits
+    # only, which the y axis must not magnify into a curve.
+    results = sweep(grid(Mixture.of_gases("He", "Ar"), T=[200.0, 500.0, 1000.0]), 4)
+    figure = plot_sweep(results, x="T", y="alpha_T", path=tmp_path / "flat.png")
+    low, high = figure.axes[0].get_ylim()
+    assert high - low >= 0.05 * abs(results[0].alpha_T)
