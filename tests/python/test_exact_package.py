@@ -1,6 +1,7 @@
 """precision="exact", the thermal conductivity and converged() in sorvellian_transport,
 against the literal evaluation, the double path and known limits of rigid-sphere gases."""
 import math
+import os
 import warnings
 from typing import Iterator
 
@@ -114,3 +115,15 @@ def test_command_line_exact(capsys: pytest.CaptureFixture[str]) -> None:
     expected = transport(Mixture.of_gases("He", "Ar"), 40, precision="exact")
     assert rows and float(rows[0][2]) == pytest.approx(expected.D12_ratio, abs=1e-12)
     assert err == ""
+
+
+def test_exact_convergence_plot_shades_no_orders(tmp_path: "os.PathLike[str]") -> None:
+    # Only double-precision tables mark the orders that double precision no longer resolves.
+    from sorvellian_transport.plotting import plot_convergence
+    exact = plot_convergence(convergence(HE_AR, range(16), precision="exact"),
+                             os.path.join(tmp_path, "exact.png"))
+    with pytest.warns(PrecisionWarning):
+        table = convergence(HE_AR, range(16))
+    double = plot_convergence(table, os.path.join(tmp_path, "double.png"))
+    assert all(not axes.patches for axes in exact.axes)
+    assert all(axes.patches for axes in double.axes)
