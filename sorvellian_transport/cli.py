@@ -1,6 +1,7 @@
 """The command line: ``sorvellian-transport`` or ``python -m sorvellian_transport``.
 
     sorvellian-transport transport --gases He Ar --orders 0-12 --plot convergence.png
+    sorvellian-transport transport --gases He Xe --orders 0-100 --exact
     sorvellian-transport sweep x1 0.1:0.9:9 --gases He Ar --N 8 --out sweep.csv
 
 Quantities take unit suffixes (``4.0026u``, ``2.18A``, ``1atm``, ``300K``); plain numbers are
@@ -29,7 +30,7 @@ PROG = "sorvellian-transport"
 
 # Columns of a sweep's CSV and JSON output.
 _SWEEP_COLUMNS = ("x1", "T", "p", "m1", "m2", "mass_ratio", "N", "D12", "D12_first",
-                  "D12_ratio", "k_T", "alpha_T", "condition")
+                  "D12_ratio", "k_T", "alpha_T", "thermal_conductivity", "condition")
 
 
 class UsageError(Exception):
@@ -100,6 +101,9 @@ def _add_state_arguments(parser: argparse.ArgumentParser) -> None:
                        help="temperature (default 300K)")
     state.add_argument("--p", type=_quantity, default=101325.0,
                        help="pressure, e.g. 1atm or 1bar (default 1atm)")
+    parser.add_argument("--exact", action="store_true",
+                        help="evaluate with the exact engine: no rounding error reaches the "
+                             "results, orders up to 200")
 
 
 def _parser() -> argparse.ArgumentParser:
@@ -131,7 +135,8 @@ def _parser() -> argparse.ArgumentParser:
     many.add_argument("--format", choices=("csv", "json"), default="csv",
                       help="output format (default csv)")
     many.add_argument("--out", metavar="FILE", help="write to FILE instead of stdout")
-    many.add_argument("--y", default="D12", choices=("D12", "D12_ratio", "k_T", "alpha_T"),
+    many.add_argument("--y", default="D12",
+                      choices=("D12", "D12_ratio", "k_T", "alpha_T", "thermal_conductivity"),
                       help="the coefficient plotted by --plot (default D12)")
     many.add_argument("--plot", metavar="FILE.png", help="also write a plot of the sweep")
     return parser
@@ -164,9 +169,13 @@ def _describe(mixture: Mixture) -> str:
             f"x1 = {x1:g}, x2 = {x2:g}, T = {mixture.T:g} K, p = {mixture.p:g} Pa")
 
 
+def _precision(args: argparse.Namespace) -> str:
+    return "exact" if args.exact else "double"
+
+
 def _transport(args: argparse.Namespace, out: TextIO) -> None:
     mixture = _mixture(args)
-    table = convergence(mixture, args.orders)
+    table = convergence(mixture, args.orders, precision=_precision(args))
     print(_describe(mixture), file=out)
     print(f"first approximation [D12]_1 = {table[0].D12_first:.10e} m^2/s\n", file=out)
     print(table, file=out)
@@ -181,7 +190,8 @@ def _row(result: TransportResult) -> Dict[str, Any]:
             "m1": float(mixture.masses[0]), "m2": float(mixture.masses[1]),
             "mass_ratio": mixture.mass_ratio, "N": result.N, "D12": result.D12,
             "D12_first": result.D12_first, "D12_ratio": result.D12_ratio, "k_T": result.k_T,
-            "alpha_T": result.alpha_T, "condition": result.condition}
+            "alpha_T": result.alpha_T, "thermal_conductivity": result.thermal_conductivity,
+            "condition": result.condition}
 
 
 def _write(results: Sequence[TransportResult], form: str, stream: TextIO) -> None:
@@ -201,7 +211,7 @@ def _write(results: Sequence[TransportResult], form: str, stream: TextIO) -> Non
 def _sweep(args: argparse.Namespace, out: TextIO) -> None:
     base = _mixture(args)
     points = grid(base, **{args.over: args.values})
-    results = sweep(points, args.N)
+    results = sweep(points, args.N, precision=_precision(args))
     if args.out is None:
         _write(results, args.format, out)
     else:

@@ -63,8 +63,9 @@ def plot_convergence(table: ConvergenceTable, path: Path) -> Any:
     -------
     matplotlib.figure.Figure
         The figure written, with three axes: D12 / [D12]_1, alpha_T and, on a logarithmic
-        axis, the relative change of both between successive orders. Orders from
-        N = 12 on, which double precision no longer resolves, are shaded.
+        axis, the relative change of both between successive orders. In a table of
+        double-precision results the orders from N = 12 on, which double precision no longer
+        resolves, are shaded.
 
     Examples
     --------
@@ -89,7 +90,8 @@ def plot_convergence(table: ConvergenceTable, path: Path) -> Any:
         change_axes.semilogy(N[shown], change[shown], style, label=label)
     change_axes.set_ylabel("relative change\nfrom order N - 1")
     change_axes.set_xlabel("expansion order N")
-    unresolved = len(N) > 0 and N.max() >= UNRESOLVED_ORDER
+    double = any(result.precision == "double" for result in table)
+    unresolved = double and len(N) > 0 and N.max() >= UNRESOLVED_ORDER
     for axes in (ratio_axes, alpha_axes, change_axes):
         axes.grid(True, alpha=0.3)
         if unresolved:

@@ -33,5 +33,6 @@ def warn_unresolved(orders: Iterable[int], stacklevel: int) -> None:
             f"order N = {listed}: the double-precision evaluation no longer resolves order "
             f"N >= {UNRESOLVED_ORDER} (the collision sums lose about a factor 5 per order to "
             f"cancellation; from N = {UNRESOLVED_ORDER} the highest matrix entries are "
-            "uncertain in the sixth digit, from N = 18 in every digit)",
+            "uncertain in the sixth digit, from N = 18 in every digit); precision=\"exact\" "
+            "evaluates the expansion without rounding error up to N = 200",
             PrecisionWarning, stacklevel=stacklevel + 1)

@@ -31,10 +31,16 @@ class TransportResult:
     alpha_T : float
         Thermal diffusion factor k_T / (x1 x2); NaN at N = 0. Negative when component 1
         is driven towards the hotter region.
+    thermal_conductivity : float
+        Thermal conductivity at zero diffusion flux lambda [W/(m K)]; NaN at N = 0.
     condition : float
-        2-norm condition number of the matrix A.
+        2-norm condition number of the matrix A; NaN for ``precision="exact"``.
     d : ndarray, shape (2N + 1,)
-        Solution vector of A d = delta [m]; entry k holds offset k - N (read-only).
+        Solution vector of A d = delta [m]; entry k holds offset k - N (read-only). Empty for
+        ``precision="exact"``, which evaluates the coefficients but not d.
+    precision : str
+        "double" (the bit-exact module and a double-precision solve) or "exact" (the exact
+        engine, every value correctly rounded).
 
     Notes
     -----
@@ -48,14 +54,18 @@ class TransportResult:
     D12_ratio: float
     k_T: float
     alpha_T: float
+    thermal_conductivity: float
     condition: float
     d: NDArray[np.float64]
+    precision: str = "double"
 
     def __eq__(self, other: object) -> bool:
         if not isinstance(other, TransportResult):
             return NotImplemented
-        scalars = ("D12", "D12_first", "D12_ratio", "k_T", "alpha_T", "condition")
+        scalars = ("D12", "D12_first", "D12_ratio", "k_T", "alpha_T", "thermal_conductivity",
+                   "condition")
         return (self.mixture == other.mixture and self.N == other.N
+                and self.precision == other.precision
                 and all(_same(getattr(self, name), getattr(other, name)) for name in scalars)
                 and np.array_equal(self.d, other.d, equal_nan=True))
 
@@ -65,7 +75,8 @@ def _same(a: float, b: float) -> bool:
 
 
 # Columns of the structured array and of the printed table.
-_FIELDS = ("N", "D12", "D12_first", "D12_ratio", "k_T", "alpha_T", "condition")
+_FIELDS = ("N", "D12", "D12_first", "D12_ratio", "k_T", "alpha_T", "thermal_conductivity",
+           "condition")
 
 
 class ConvergenceTable(Sequence[TransportResult]):
@@ -129,7 +140,8 @@ class ConvergenceTable(Sequence[TransportResult]):
 
     def to_array(self) -> NDArray[np.void]:
         """A structured array with the fields N, D12, D12_first, D12_ratio, k_T, alpha_T,
-        condition and the relative changes change_D12, change_alpha_T."""
+        thermal_conductivity, condition and the relative changes change_D12,
+        change_alpha_T."""
         dtype = [("N", np.int64)] + [(name, np.float64) for name in _FIELDS[1:]]
         dtype += [("change_D12", np.float64), ("change_alpha_T", np.float64)]
         table = np.zeros(len(self), dtype=dtype)
@@ -142,13 +154,14 @@ class ConvergenceTable(Sequence[TransportResult]):
 
     def __str__(self) -> str:
         header = ("N", "D12 [m^2/s]", "D12/[D12]_1", "rel. change", "alpha_T", "rel. change",
-                  "cond(A)")
+                  "lambda [W/(m K)]", "cond(A)")
         rows: List[Tuple[str, ...]] = []
         for result, dD, da in zip(self._results, self.relative_change("D12"),
                                   self.relative_change("alpha_T")):
             rows.append((str(result.N), f"{result.D12:.10e}", f"{result.D12_ratio:.12f}",
                          _change(dD), _number(result.alpha_T, "{:.10f}"), _change(da),
-                         f"{result.condition:.3e}"))
+                         _number(result.thermal_conductivity, "{:.10e}"),
+                         _number(result.condition, "{:.3e}")))
         widths = [max(len(row[i]) for row in rows + [header]) for i in range(len(header))]
         lines = ["  ".join(cell.rjust(width) for cell, width in zip(row, widths))
                  for row in [header, tuple("-" * width for width in widths)] + rows]

@@ -14,6 +14,7 @@ from tqdm import tqdm
 from .mixture import Mixture
 from .precision import warn_unresolved
 from .results import TransportResult
+from .exact import exact_results
 from .solve import _check_composition, _check_order, _result
 
 # Estimated time of one state point at order N, measured on the development machine: a model
@@ -38,9 +39,13 @@ def estimated_seconds(points: Sequence[Mixture], N: int) -> float:
     return distinct * new * new_growth ** N + (len(points) - distinct) * same * same_growth ** N
 
 
-def _results(points: Sequence[Mixture], N: int) -> List[TransportResult]:
+def _point(mixture: Mixture, N: int, precision: str) -> TransportResult:
+    return exact_results(mixture, [N])[0] if precision == "exact" else _result(mixture, N)
+
+
+def _results(points: Sequence[Mixture], N: int, precision: str) -> List[TransportResult]:
     """The results of one chunk of state points (the unit of work sent to an executor)."""
-    return [_result(mixture, N) for mixture in points]
+    return [_point(mixture, N, precision) for mixture in points]
 
 
 def _chunks(points: Sequence[Mixture], count: int) -> List[Sequence[Mixture]]:
@@ -57,12 +62,12 @@ def _progress_bar(total: int, progress: Optional[bool]) -> "tqdm[NoReturn]":
     return tqdm(total=total, unit="point", file=sys.stderr, disable=not progress)
 
 
-def _run(executor: Executor, points: Sequence[Mixture], N: int,
+def _run(executor: Executor, points: Sequence[Mixture], N: int, precision: str,
          bar: "tqdm[NoReturn]") -> List[TransportResult]:
     """The results on `executor`, in about eight chunks per local core."""
     workers = os.cpu_count() or 1
     chunks = _chunks(points, 8 * workers)
-    futures = [executor.submit(_results, chunk, N) for chunk in chunks]
+    futures = [executor.submit(_results, chunk, N, precision) for chunk in chunks]
     where = {future: index for index, future in enumerate(futures)}
     done: List[List[TransportResult]] = [[] for _ in chunks]
     for future in as_completed(futures):
@@ -73,7 +78,8 @@ def _run(executor: Executor, points: Sequence[Mixture], N: int,
 
 def sweep(points: Iterable[Mixture], N: int, *,
           executor: Union[Executor, Literal["serial"], None] = None,
-          progress: Optional[bool] = None) -> List[TransportResult]:
+          progress: Optional[bool] = None, precision: str = "double"
+          ) -> List[TransportResult]:
     """The transport coefficients of many state points at one order.
 
     Parameters
@@ -92,6 +98,8 @@ def sweep(points: Iterable[Mixture], N: int, *,
     progress : bool, optional
         ``True`` shows a progress bar on stderr, ``False`` none. By default a bar appears
         when the sweep has run for 2 s, if stderr is a terminal.
+    precision : {"double", "exact"}, optional
+        As for :func:`transport` (default "double").
 
     Returns
     -------
@@ -115,22 +123,23 @@ def sweep(points: Iterable[Mixture], N: int, *,
     >>> [f"{result.alpha_T:.4f}" for result in sweep(points, N=4)]
     ['-0.5415', '-0.9007']
     """
-    order = _check_order(N)
+    order = _check_order(N, precision)
     todo = list(points)
     for mixture in todo:
         _check_composition(mixture)
-    warn_unresolved([order] if todo else [], stacklevel=2)
+    if precision == "double":
+        warn_unresolved([order] if todo else [], stacklevel=2)
     if executor is None and estimated_seconds(todo, order) < _SERIAL_SECONDS:
         executor = "serial"
     with _progress_bar(len(todo), progress) as bar:
         if executor is None:
             with ProcessPoolExecutor() as pool:
-                return _run(pool, todo, order, bar)
+                return _run(pool, todo, order, precision, bar)
         if executor != "serial":
-            return _run(executor, todo, order, bar)
+            return _run(executor, todo, order, precision, bar)
         results = []
         for mixture in todo:
-            results.append(_result(mixture, order))
+            results.append(_point(mixture, order, precision))
             bar.update(1)
         return results
 

@@ -5,6 +5,7 @@ import os
 import shutil
 import subprocess
 import sys
+import tempfile
 from pathlib import Path
 from typing import List
 
@@ -17,8 +18,11 @@ SCRIPT = shutil.which("sorvellian-transport", path=os.path.dirname(sys.executabl
 
 
 def run(args: List[str], module: bool = False) -> "subprocess.CompletedProcess[str]":
+    # Outside the checkout: python -m would import its sorvellian_transport, which lacks the
+    # compiled engine, instead of the installed package.
     command = [sys.executable, "-m", "sorvellian_transport"] if module else [str(SCRIPT)]
-    return subprocess.run(command + args, capture_output=True, text=True, timeout=120)
+    return subprocess.run(command + args, capture_output=True, text=True, timeout=120,
+                          cwd=tempfile.gettempdir())
 
 
 def test_console_script_is_installed() -> None:

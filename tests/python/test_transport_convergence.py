@@ -34,7 +34,8 @@ def test_structured_array() -> None:
     table = convergence(HE_AR, range(3))
     array = table.to_array()
     assert array.dtype.names == ("N", "D12", "D12_first", "D12_ratio", "k_T", "alpha_T",
-                                 "condition", "change_D12", "change_alpha_T")
+                                 "thermal_conductivity", "condition", "change_D12",
+                                 "change_alpha_T")
     assert array["N"].tolist() == [0, 1, 2]
     assert array["D12"].tolist() == [result.D12 for result in table]
     assert np.array_equal(array["change_alpha_T"], table.relative_change("alpha_T"),

@@ -1,0 +1,227 @@
+#include "exact/collision_sums.hpp"
+
+#include <algorithm>
+#include <vector>
+
+namespace exact {
+namespace {
+
+using Row = std::vector<Real>;
+
+// 1/k! for k = 0 ... n.
+Row inverse_factorials(int n, mpfr_prec_t precision) {
+    Row table(n + 1, Real(precision, 1.0));
+    for (int k = 1; k <= n; ++k) mpfr_div_ui(table[k].get(), table[k - 1].get(), k, MPFR_RNDN);
+    return table;
+}
+
+// k! for k = 0 ... n.
+Row factorials(int n, mpfr_prec_t precision) {
+    Row table(n + 1, Real(precision, 1.0));
+    for (int k = 1; k <= n; ++k) mpfr_mul_ui(table[k].get(), table[k - 1].get(), k, MPFR_RNDN);
+    return table;
+}
+
+// The falling factorial (1/2)(1/2 - 1)...(1/2 - m + 1) for m = 0 ... n.
+Row half_falling_factorials(int n, mpfr_prec_t precision) {
+    Row table(n + 1, Real(precision, 1.0));
+    for (int m = 0; m < n; ++m) {
+        mpfr_mul_si(table[m + 1].get(), table[m].get(), 1 - 2 * m, MPFR_RNDN);
+        mpfr_div_2ui(table[m + 1].get(), table[m + 1].get(), 1, MPFR_RNDN);
+    }
+    return table;
+}
+
+// base^k for k = 0 ... n.
+Row powers(const Real& base, int n) {
+    Row table(n + 1, Real(base.precision(), 1.0));
+    for (int k = 1; k <= n; ++k) mpfr_mul(table[k].get(), table[k - 1].get(), base.get(), MPFR_RNDN);
+    return table;
+}
+
+// The weight c_l of the collision integral of order l: W(l, r) = c_l (r + 1)!.
+Real order_weight(int l, mpfr_prec_t precision) {
+    Real c(precision, 0.5);
+    if (l % 2 == 0) {
+        mpfr_mul_ui(c.get(), c.get(), l, MPFR_RNDN);
+        mpfr_div_ui(c.get(), c.get(), l + 1, MPFR_RNDN);
+    }
+    return c;
+}
+
+// The sum over l of the cross and like sums at one w, after the sum over r:
+//   first(w)  = sum_{l=1}^{w}     (-1)^l c_l / (l! (w - l)!)
+//   second(w) = sum_{l=1}^{w + 1} (-1)^l c_l / ((l - 1)! (w + 1 - l)!)
+// over all l, or over the even l only.
+struct OrderCoefficients {
+    Row first, second;
+};
+
+OrderCoefficients order_coefficients(int N, bool even_only, const Row& inverse_factorial) {
+    const mpfr_prec_t precision = inverse_factorial[0].precision();
+    OrderCoefficients result{Row(N + 1, Real(precision)), Row(N + 1, Real(precision))};
+    Real term(precision);
+    for (int w = 0; w <= N; ++w) {
+        for (int l = 1; l <= w + 1; ++l) {
+            if (even_only && l % 2 != 0) continue;
+            Real c = order_weight(l, precision);
+            if (l % 2 != 0) mpfr_neg(c.get(), c.get(), MPFR_RNDN);
+            if (l <= w) {
+                mpfr_mul(term.get(), c.get(), inverse_factorial[l].get(), MPFR_RNDN);
+                mpfr_mul(term.get(), term.get(), inverse_factorial[w - l].get(), MPFR_RNDN);
+                mpfr_add(result.first[w].get(), result.first[w].get(), term.get(), MPFR_RNDN);
+            }
+            mpfr_mul(term.get(), c.get(), inverse_factorial[l - 1].get(), MPFR_RNDN);
+            mpfr_mul(term.get(), term.get(), inverse_factorial[w + 1 - l].get(), MPFR_RNDN);
+            mpfr_add(result.second[w].get(), result.second[w].get(), term.get(), MPFR_RNDN);
+        }
+    }
+    return result;
+}
+
+// sum_j G(p + q, j) / ((p - j)! (q - j)!) over j = 0 ... min(p, q), for every p >= q.
+SymmetricTable combine(int N, const std::vector<Row>& G, const Row& inverse_factorial,
+                       const Check& check) {
+    SymmetricTable table(N, inverse_factorial[0].precision());
+    Real term(inverse_factorial[0].precision());
+    for (int p = 0; p <= N; ++p) {
+        check();
+        for (int q = 0; q <= p; ++q) {
+            Real& sum = table.at(p, q);
+            for (int j = 0; j <= q; ++j) {
+                mpfr_mul(term.get(), G[p + q][j].get(), inverse_factorial[p - j].get(), MPFR_RNDN);
+                mpfr_fma(sum.get(), term.get(), inverse_factorial[q - j].get(), sum.get(),
+                         MPFR_RNDN);
+            }
+        }
+    }
+    return table;
+}
+
+// The cross sums (all l) and the like sums before their factor 2^-(p+q) (even l):
+//   E(s, w) = (-1)^s 2^w (1/2)_(s-2w) (w + 1)! [first(w) (2s + 3 - 2w)/2 + second(w) (w + 2)],
+// the falling factorial (1/2)_(m) standing for the closed form of the sum over r.
+std::vector<Row> cross_terms(int N, bool even_only, mpfr_prec_t precision) {
+    const Row inverse_factorial = inverse_factorials(N, precision);
+    const Row factorial = factorials(N + 1, precision);
+    const Row half_falling = half_falling_factorials(2 * N, precision);
+    const OrderCoefficients c = order_coefficients(N, even_only, inverse_factorial);
+    std::vector<Row> E(2 * N + 1);
+    Real a(precision), b(precision);
+    for (int s = 0; s <= 2 * N; ++s) {
+        const int w_max = std::min(N, s / 2);
+        E[s].assign(w_max + 1, Real(precision));
+        for (int w = 0; w <= w_max; ++w) {
+            mpfr_mul_ui(a.get(), c.first[w].get(), 2 * s + 3 - 2 * w, MPFR_RNDN);
+            mpfr_div_2ui(a.get(), a.get(), 1, MPFR_RNDN);
+            mpfr_mul_ui(b.get(), c.second[w].get(), w + 2, MPFR_RNDN);
+            mpfr_add(a.get(), a.get(), b.get(), MPFR_RNDN);
+            mpfr_mul(a.get(), a.get(), factorial[w + 1].get(), MPFR_RNDN);
+            mpfr_mul(a.get(), a.get(), half_falling[s - 2 * w].get(), MPFR_RNDN);
+            mpfr_mul_2ui(E[s][w].get(), a.get(), w, MPFR_RNDN);
+            if (s % 2 != 0) mpfr_neg(E[s][w].get(), E[s][w].get(), MPFR_RNDN);
+        }
+    }
+    return E;
+}
+
+}  // namespace
+
+SymmetricTable cross_sums(int N, mpfr_prec_t precision, const Check& check) {
+    return combine(N, cross_terms(N, false, precision), inverse_factorials(N, precision), check);
+}
+
+SymmetricTable like_sums(int N, mpfr_prec_t precision, const Check& check) {
+    SymmetricTable table =
+        combine(N, cross_terms(N, true, precision), inverse_factorials(N, precision), check);
+    for (int p = 0; p <= N; ++p)
+        for (int q = 0; q <= p; ++q)
+            mpfr_div_2ui(table.at(p, q).get(), table.at(p, q).get(), p + q, MPFR_RNDN);
+    return table;
+}
+
+// With Phi = (M1^2 + M2^2) / (2 M1 M2), Gamma = (M1 - M2) / M2 and t = s - j,
+//   G(s, j) = (-1)^t M2^t sum_{i=0}^{j} a_i(j) b_i(t),
+//   a_i(j)  = (-2 M1)^i Gamma^(j-i) / (j - i)!,
+//   b_i(t)  = (i + 1)! (1/2)_(t-i) [M1 K1(i) (2t + 3)/2 + M2 K2(i) (i + 2)],
+//   K1(i)   = sum_{k=1}^{i} c_k Phi^(i-k) / (k! (i - k)!),
+//   K2(i)   = sum_{k=0}^{i} c_{k+1} Phi^(i-k) / (k! (i - k)!).
+SymmetricTable unlike_sums(int N, const Real& M1, const Real& M2, const Check& check) {
+    const mpfr_prec_t precision = M1.precision();
+    const Row inverse_factorial = inverse_factorials(N, precision);
+    const Row factorial = factorials(N + 1, precision);
+    const Row half_falling = half_falling_factorials(2 * N, precision);
+
+    Real Phi(precision), Gamma(precision), x(precision), y(precision);
+    mpfr_sqr(x.get(), M1.get(), MPFR_RNDN);
+    mpfr_sqr(y.get(), M2.get(), MPFR_RNDN);
+    mpfr_add(Phi.get(), x.get(), y.get(), MPFR_RNDN);
+    mpfr_mul(x.get(), M1.get(), M2.get(), MPFR_RNDN);
+    mpfr_mul_2ui(x.get(), x.get(), 1, MPFR_RNDN);
+    mpfr_div(Phi.get(), Phi.get(), x.get(), MPFR_RNDN);
+    mpfr_sub(Gamma.get(), M1.get(), M2.get(), MPFR_RNDN);
+    mpfr_div(Gamma.get(), Gamma.get(), M2.get(), MPFR_RNDN);
+    Real minus_two_M1(precision);
+    mpfr_mul_si(minus_two_M1.get(), M1.get(), -2, MPFR_RNDN);
+
+    const Row Phi_power = powers(Phi, N);
+    const Row Gamma_power = powers(Gamma, N);
+    const Row minus_two_M1_power = powers(minus_two_M1, N);
+    const Row M2_power = powers(M2, 2 * N);
+
+    Row K1(N + 1, Real(precision)), K2(N + 1, Real(precision));
+    Real term(precision);
+    for (int i = 0; i <= N; ++i) {
+        for (int k = 0; k <= i; ++k) {
+            mpfr_mul(term.get(), Phi_power[i - k].get(), inverse_factorial[k].get(), MPFR_RNDN);
+            mpfr_mul(term.get(), term.get(), inverse_factorial[i - k].get(), MPFR_RNDN);
+            if (k >= 1) {
+                mpfr_mul(x.get(), term.get(), order_weight(k, precision).get(), MPFR_RNDN);
+                mpfr_add(K1[i].get(), K1[i].get(), x.get(), MPFR_RNDN);
+            }
+            mpfr_mul(x.get(), term.get(), order_weight(k + 1, precision).get(), MPFR_RNDN);
+            mpfr_add(K2[i].get(), K2[i].get(), x.get(), MPFR_RNDN);
+        }
+    }
+
+    std::vector<Row> a(N + 1), b(2 * N + 1);
+    for (int j = 0; j <= N; ++j) {
+        a[j].assign(j + 1, Real(precision));
+        for (int i = 0; i <= j; ++i) {
+            mpfr_mul(x.get(), minus_two_M1_power[i].get(), Gamma_power[j - i].get(), MPFR_RNDN);
+            mpfr_mul(a[j][i].get(), x.get(), inverse_factorial[j - i].get(), MPFR_RNDN);
+        }
+    }
+    for (int t = 0; t <= 2 * N; ++t) {
+        const int i_max = std::min(N, t);
+        b[t].assign(i_max + 1, Real(precision));
+        for (int i = 0; i <= i_max; ++i) {
+            mpfr_mul(x.get(), M1.get(), K1[i].get(), MPFR_RNDN);
+            mpfr_mul_ui(x.get(), x.get(), 2 * t + 3, MPFR_RNDN);
+            mpfr_div_2ui(x.get(), x.get(), 1, MPFR_RNDN);
+            mpfr_mul(y.get(), M2.get(), K2[i].get(), MPFR_RNDN);
+            mpfr_mul_ui(y.get(), y.get(), i + 2, MPFR_RNDN);
+            mpfr_add(x.get(), x.get(), y.get(), MPFR_RNDN);
+            mpfr_mul(x.get(), x.get(), factorial[i + 1].get(), MPFR_RNDN);
+            mpfr_mul(b[t][i].get(), x.get(), half_falling[t - i].get(), MPFR_RNDN);
+        }
+    }
+
+    std::vector<Row> G(2 * N + 1);
+    for (int s = 0; s <= 2 * N; ++s) {
+        check();
+        const int j_max = std::min(N, s / 2);
+        G[s].assign(j_max + 1, Real(precision));
+        for (int j = 0; j <= j_max; ++j) {
+            const int t = s - j;
+            Real& g = G[s][j];
+            for (int i = 0; i <= j; ++i)
+                mpfr_fma(g.get(), a[j][i].get(), b[t][i].get(), g.get(), MPFR_RNDN);
+            mpfr_mul(g.get(), g.get(), M2_power[t].get(), MPFR_RNDN);
+            if (t % 2 != 0) mpfr_neg(g.get(), g.get(), MPFR_RNDN);
+        }
+    }
+    return combine(N, G, inverse_factorial, check);
+}
+
+}  // namespace exact
