@@ -1,72 +1,25 @@
 #include "model/integral_rows.hpp"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
-#include <map>
-#include <mutex>
-#include <tuple>
 #include <utility>
 
 #include "arithmetic/product.hpp"
 #include "model/bracket_sums.hpp"
+#include "model/integral_store.hpp"
 
 namespace sorvellian {
 
 namespace {
 
-enum class Kind { A, A_prime, A_trippleprime };
-
-std::uint64_t bits(double x) {
-    std::uint64_t b;
-    std::memcpy(&b, &x, sizeof b);
-    return b;
+// Keeps `row` under `key`, charged the bytes it occupies.
+void keep(const StoreKey& key, const Row& row) {
+    store(key, row, shared_bytes(*row, heap_bytes(*row)));
 }
 
-using Key = std::tuple<Kind, std::uint64_t, std::uint64_t, Index, Index>;
-
-class RowCache {
-public:
-    Row find(const Key& key) {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        const auto it = rows_.find(key);
-        return it == rows_.end() ? nullptr : it->second;
-    }
-    void insert(const Key& key, const Row& row) {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        if (size_ + row->size() > capacity_) {
-            rows_.clear();
-            size_ = 0;
-        }
-        if (row->size() <= capacity_ && rows_.emplace(key, row).second) {
-            size_ += row->size();
-        }
-    }
-    std::size_t size() {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        return size_;
-    }
-    std::size_t capacity() {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        return capacity_;
-    }
-    void set_capacity(std::size_t values) {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        rows_.clear();
-        size_ = 0;
-        capacity_ = values;
-    }
-
-private:
-    std::mutex mutex_;
-    std::map<Key, Row> rows_;
-    std::size_t size_ = 0;
-    std::size_t capacity_ = default_row_cache_capacity;
-};
-
-RowCache& cache() {
-    static RowCache instance;
-    return instance;
+// A row of values, filled and then trimmed to its size, so that it holds no spare capacity.
+std::shared_ptr<std::vector<double>> trimmed(std::shared_ptr<std::vector<double>> row) {
+    row->shrink_to_fit();
+    return row;
 }
 
 // The orders of a row (for_each_order) to f(orders) a few at a time, so that arguments whose
@@ -89,24 +42,26 @@ template <class F> void for_orders_of_row(Index p, Index q, Index first, Index s
 // The row kept under `key`, or else made: make(with_companion) gives it and, if asked, the row
 // kept under `companion` (the integral of the transposed pair), which is made along with it
 // when it is not kept already and is not the same row; both are kept.
-template <class Make> Row with_companion_row(const Key& key, const Key& companion, Make make) {
-    if (Row row = cache().find(key)) {
+template <class Make>
+Row with_companion_row(const StoreKey& key, const StoreKey& companion, Make make) {
+    if (Row row = find_stored<std::vector<double>>(key)) {
         return row;
     }
-    const bool with_companion = companion != key && !cache().find(companion);
+    const bool with_companion = !(companion == key) && !find_stored(companion);
     const std::pair<Row, Row> rows = make(with_companion);
     if (with_companion) {
-        cache().insert(companion, rows.second);
+        keep(companion, rows.second);
     }
-    cache().insert(key, rows.first);
+    keep(key, rows.first);
     return rows.first;
 }
 
 // The row of A or A''' for (p, q). The integral at (q, p) has the same orders and mostly the
 // same terms, so its row is made along with it.
 template <class Sum>
-Row row_of_pair(Kind kind, Index p, Index q, Index first, Index step, Sum sum) {
-    return with_companion_row(Key{kind, 0, 0, p, q}, Key{kind, 0, 0, q, p}, [&](bool both) {
+Row row_of_pair(Stored kind, Index p, Index q, Index first, Index step, Sum sum) {
+    const StoreKey key{kind, 0, 0, p, q}, companion{kind, 0, 0, q, p};
+    return with_companion_row(key, companion, [&](bool both) {
         auto row = std::make_shared<std::vector<double>>();
         auto transposed_row = std::make_shared<std::vector<double>>();
         std::vector<double> transposed;
@@ -115,18 +70,18 @@ Row row_of_pair(Kind kind, Index p, Index q, Index first, Index step, Sum sum) {
             row->insert(row->end(), values.begin(), values.end());
             transposed_row->insert(transposed_row->end(), transposed.begin(), transposed.end());
         });
-        return std::pair<Row, Row>(row, transposed_row);
+        return std::pair<Row, Row>(trimmed(row), trimmed(transposed_row));
     });
 }
 
 } // namespace
 
 Row A_row(Index p, Index q) {
-    return row_of_pair(Kind::A, p, q, 1, 1, sum_A);
+    return row_of_pair(Stored::A_row, p, q, 1, 1, sum_A);
 }
 
 Row A_trippleprime_row(Index p, Index q) {
-    return row_of_pair(Kind::A_trippleprime, p, q, 2, 2, sum_A_trippleprime);
+    return row_of_pair(Stored::A_trippleprime_row, p, q, 2, 2, sum_A_trippleprime);
 }
 
 namespace {
@@ -173,7 +128,7 @@ Row A_prime_row_of(const PrimeTermsByR& terms, Index p, Index q, const MassFract
     for_each_order(p, q, 1, 1, [&](Index l, Index r) {
         row->push_back(sum_A_prime(p, q, r, l, of(r, l - 1), of(r, l), masses));
     });
-    return row;
+    return trimmed(row);
 }
 
 } // namespace
@@ -182,8 +137,8 @@ Row A_prime_row_of(const PrimeTermsByR& terms, Index p, Index q, const MassFract
 // (q, p) with (M2, M1) (the orientations 12 and 21 of the collision sum), so both are made at
 // once: on the diagonal from the same terms, off it from the mostly shared terms of (q, p).
 Row A_prime_row(double M1, double M2, Index p, Index q) {
-    const Key key{Kind::A_prime, bits(M1), bits(M2), p, q};
-    const Key companion{Kind::A_prime, bits(M2), bits(M1), q, p};
+    const StoreKey key{Stored::A_prime_row, bits_of(M1), bits_of(M2), p, q};
+    const StoreKey companion{Stored::A_prime_row, bits_of(M2), bits_of(M1), q, p};
     return with_companion_row(key, companion, [&](bool both) {
         // Terms exist only while their factor lists fit, which bounds every exponent they need.
         const Index tabled = std::min<Index>(p + q + 1, Product::capacity);
@@ -196,18 +151,6 @@ Row A_prime_row(double M1, double M2, Index p, Index q) {
         return std::pair<Row, Row>(row, A_prime_row_of(p == q ? terms : transposed, q, p,
                                                        MassFractionPowers(M2, M1, tabled)));
     });
-}
-
-std::size_t row_cache_size() {
-    return cache().size();
-}
-
-std::size_t row_cache_capacity() {
-    return cache().capacity();
-}
-
-void set_row_cache_capacity(std::size_t values) {
-    cache().set_capacity(values);
 }
 
 } // namespace sorvellian

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -18,14 +17,8 @@ Row A_trippleprime_row(Index p, Index q);
 // The A_prime row for the mass fractions (M1, M2).
 Row A_prime_row(double M1, double M2, Index p, Index q);
 
-// Rows are kept between calls and between models, since sweeps over composition and temperature
-// need the same integrals again. The store holds at most row_cache_capacity() values (by default
-// 2^22 values, 32 MB) and is emptied whenever a new row would exceed that; rows in use stay
-// valid. A construction at N holds about 3 (N + 1)^4 / 4 values: 0.15 MB at N = 20.
-constexpr std::size_t default_row_cache_capacity = std::size_t(1) << 22;
-std::size_t row_cache_size();
-std::size_t row_cache_capacity();
-// Changes the bound (and empties the store); for tests and memory-tight uses.
-void set_row_cache_capacity(std::size_t values);
+// Rows are kept in the store of model/integral_store.hpp, which charges each row its values,
+// its owner and its node (about 200 bytes beyond the values). A construction of the reference
+// mixture keeps 332 rows in 0.14 MB at N = 10, 1,262 rows in 1.29 MB at N = 20.
 
 } // namespace sorvellian
