@@ -62,7 +62,7 @@ def main():
         reference, fast, ratio = paired_times(program, pairs, ("first", N), ("first", N))
         memory = statistics.median(python_peak_growth_mb(N) for _ in range(3))
         rows.append((f"first construction, N = {N}", reference, fast, ratio, f"{memory:.1f} MB"))
-    reference, fast, ratio = paired_times(program, 3, ("sweep", 10, 5), ("sweep", 10, 1000))
+    reference, fast, ratio = paired_times(program, 3, ("composition", 10, 1000, 200), ("composition", 10, 1000))
     rows.append(("sweep of 1000 models, N = 10, per model", reference, fast, ratio, ""))
 
     print(f"machine: {os.cpu_count()} logical cores; one thread; times are medians, ratios "

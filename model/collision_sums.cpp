@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "model/integral_rows.hpp"
+#include "engine/integral_rows.hpp"
 #include "model/mixture_model.hpp"
 #include "model/pair_factors.hpp"
 

@@ -6,7 +6,7 @@
 
 #include "model/assembly.hpp"
 #include "model/construction_steps.hpp"
-#include "model/integral_store.hpp"
+#include "engine/integral_store.hpp"
 
 namespace sorvellian {
 

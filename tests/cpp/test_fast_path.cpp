@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "model/integral_store.hpp"
+#include "engine/integral_store.hpp"
 #include "model/mixture_model.hpp"
 #include "tests/reference/reference_model.hpp"
 

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "model/integral_store.hpp"
+#include "engine/integral_store.hpp"
 #include "model/mixture_model.hpp"
 #include "tests/reference/reference_model.hpp"
 
@@ -54,13 +54,16 @@ bool keeps_its_A_prime_rows(const Sorvellian& model) {
 } // namespace
 
 // The heap memory in use grows by what the store says it holds (many short rows, where the
-// nodes and owners weigh most).
+// nodes and owners weigh most); the store may count up to two pointers of its index per entry
+// where the index holds fewer.
 TEST_F(StoreTest, ChargesTheHeapMemoryItsEntriesOccupy) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer replaces the allocator";
 #endif
-    sorvellian::set_store_capacity(std::size_t(64) << 20);
-    model_with_mass(10.1, 3); // the evaluation's per-thread buffers
+    // The evaluation's per-thread buffers and tables, at their size for these models.
+    for (int k = 0; k < 8; ++k) {
+        model_with_mass(1.0 + k, 3);
+    }
     sorvellian::set_store_capacity(std::size_t(64) << 20);
     const std::size_t before = mallinfo2().uordblks;
     for (int k = 0; k < 400; ++k) {
@@ -68,8 +71,9 @@ TEST_F(StoreTest, ChargesTheHeapMemoryItsEntriesOccupy) {
     }
     const double in_use = static_cast<double>(mallinfo2().uordblks - before);
     const double charged = static_cast<double>(sorvellian::stored_bytes());
-    EXPECT_GT(charged, 100000.0);
-    EXPECT_NEAR(in_use, charged, 0.01 * charged);
+    EXPECT_GT(in_use, 100000.0);
+    EXPECT_GE(charged, in_use);
+    EXPECT_LE(charged, 1.06 * in_use);
 }
 
 // A sweep over masses that overflows the store many times: after every model the store is

@@ -7,7 +7,7 @@
 
 #include "arithmetic/factor_lists.hpp"
 #include "arithmetic/frac.hpp"
-#include "model/transposition.hpp"
+#include "engine/transposition.hpp"
 #include "tests/cpp/product_lists.hpp"
 
 using sorvellian::FactorChain;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/index_arithmetic.hpp"
-#include "model/term_batch.hpp"
+#include "engine/term_batch.hpp"
 
 namespace sorvellian {
 

@@ -1,10 +1,10 @@
-#include "model/integral_store.hpp"
+#include "engine/integral_store.hpp"
 
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <map>
+#include <unordered_map>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -29,11 +29,26 @@ struct Entry {
     std::uint64_t generation; // that last stored or found it
 };
 
-using Entries = std::map<StoreKey, Entry>;
+struct KeyHash {
+    std::size_t operator()(const StoreKey& k) const noexcept {
+        std::uint64_t h = static_cast<std::uint64_t>(k.kind);
+        for (std::uint64_t part : {k.M1_bits, k.M2_bits, static_cast<std::uint64_t>(k.p),
+                                   static_cast<std::uint64_t>(k.q)}) {
+            h = (h ^ part) * 0x9e3779b97f4a7c15u;
+            h ^= h >> 29;
+        }
+        return static_cast<std::size_t>(h);
+    }
+};
 
-// A node of the map: the tree's links and colour (four words), then the key and the entry.
+using Entries = std::unordered_map<StoreKey, Entry, KeyHash>;
+
+// What an entry costs the index: its node (a link, the key and the entry, and room for a
+// cached hash) and its share of the bucket array, which holds up to two pointers per entry
+// after it has grown.
 constexpr std::size_t node_bytes =
-    heap_block_bytes(4 * sizeof(void*) + sizeof(Entries::value_type));
+    heap_block_bytes(sizeof(void*) + sizeof(Entries::value_type) + sizeof(std::size_t)) +
+    2 * sizeof(void*);
 
 // Gives the free memory at the top and in the middle of the heap back to the system: freed
 // small blocks otherwise stay with the process.
@@ -60,12 +75,14 @@ public:
     void insert(const StoreKey& key, std::shared_ptr<const void> value, std::size_t value_bytes) {
         const std::lock_guard<std::mutex> lock(mutex_);
         const std::size_t bytes = value_bytes + node_bytes;
-        if (!fits(bytes)) {
+        const bool terms = key.kind == Stored::A_prime_terms;
+        if (!fits(bytes, terms)) {
             drop_earlier_generations();
         }
-        if (fits(bytes) &&
+        if (fits(bytes, terms) &&
             entries_.emplace(key, Entry{std::move(value), bytes, generation_}).second) {
             bytes_ += bytes;
+            term_bytes_ += terms ? bytes : 0;
         }
     }
 
@@ -94,14 +111,18 @@ public:
         const std::lock_guard<std::mutex> lock(mutex_);
         entries_.clear();
         bytes_ = 0;
+        term_bytes_ = 0;
         capacity_ = bytes;
         entry_limit_ = bytes / bytes_per_entry_of_limit;
         return_free_memory();
     }
 
 private:
-    bool fits(std::size_t bytes) const {
-        return bytes <= capacity_ - bytes_ && entries_.size() < entry_limit_;
+    // Terms take at most half the bound, so that the rows of a construction, which it may need
+    // again before it ends, always have the other half.
+    bool fits(std::size_t bytes, bool terms) const {
+        return bytes <= capacity_ - bytes_ && entries_.size() < entry_limit_ &&
+               (!terms || bytes <= capacity_ / 2 - term_bytes_);
     }
 
     // Once per generation: after it, every entry left belongs to the current one.
@@ -117,6 +138,7 @@ private:
                 continue;
             }
             bytes_ -= it->second.bytes;
+            term_bytes_ -= it->first.kind == Stored::A_prime_terms ? it->second.bytes : 0;
             it = entries_.erase(it);
             dropped = true;
         }
@@ -128,6 +150,7 @@ private:
     std::mutex mutex_;
     Entries entries_;
     std::size_t bytes_ = 0;
+    std::size_t term_bytes_ = 0; // of the entries of A_prime terms
     std::size_t capacity_ = 0;
     std::size_t entry_limit_ = 0;
     std::uint64_t generation_ = 1;

@@ -1,4 +1,4 @@
-#include "model/transposition.hpp"
+#include "engine/transposition.hpp"
 
 #include <algorithm>
 #include <cstdint>

@@ -10,8 +10,9 @@
 // most entry_limit() = capacity_bytes() / 256 entries. The bound is read once, at the first
 // use, from the environment variable SORVELLIAN_STORE_MB (mebibytes, 2^20 bytes; a decimal
 // number from 0 to 2^20; 0 turns the store off); without it the bound is 64 MiB.
+// The A_prime terms take at most half of it.
 //
-// Eviction. Each construction of a model starts a new generation (begin_construction). An
+// Dropping. Each construction of a model starts a new generation (begin_construction). An
 // entry belongs to the generation that last stored or found it. When a new entry would exceed
 // the bound, the entries of earlier generations are dropped, and the memory they held is given
 // back to the system; the entries of the current construction are never dropped, so that it

@@ -1,11 +1,15 @@
-#include "model/integral_rows.hpp"
+#include "engine/integral_rows.hpp"
 
 #include <algorithm>
+#include <cstddef>
 #include <utility>
 
 #include "arithmetic/product.hpp"
-#include "model/bracket_sums.hpp"
-#include "model/integral_store.hpp"
+#include "engine/integral_store.hpp"
+#include "engine/mass_fraction_powers.hpp"
+#include "engine/prime_sums.hpp"
+#include "engine/prime_terms.hpp"
+#include "engine/sums_over_w.hpp"
 
 namespace sorvellian {
 
@@ -86,49 +90,47 @@ Row A_trippleprime_row(Index p, Index q) {
 
 namespace {
 
-// terms[r - 1][k]: the A' terms of index k for r = 1 ... p + q + 1, for every k that a row's
-// orders need, k = 0 ... min(min(p, q) + 1, r, p + q + 2 - r) (fewer lists where no term has
-// that k). The terms of index k serve the orders l = k and l = k + 1; they do not depend on the
-// mass fractions.
-using PrimeTermsByR = std::vector<std::vector<std::vector<PrimeTerm>>>;
-
-// Those of (p, q), and with `transposed` those of (q, p) too.
-PrimeTermsByR prime_terms_by_r(Index p, Index q, PrimeTermsByR* transposed) {
-    const Index c = std::min(p, q) + 1;
-    PrimeTermsByR terms;
-    std::vector<std::vector<PrimeTerm>> of_qp;
-    for (Index r = 1; r <= p + q + 1; ++r) {
-        const Index k_last = std::min(std::min(c, r), p + q + 2 - r);
-        terms.push_back(prime_terms(p, q, r, 0, k_last, transposed ? &of_qp : nullptr));
-        if (transposed) {
-            transposed->push_back(std::move(of_qp));
+// The heap bytes of a pair's terms: its lists and the lists that hold them.
+std::size_t heap_bytes_of_terms(const PrimeTermsOfPair& terms) {
+    std::size_t bytes = heap_bytes(terms);
+    for (const auto& lists : terms) {
+        bytes += heap_bytes(lists);
+        for (const PrimeTermList& list : lists) {
+            bytes += heap_bytes(list);
         }
     }
-    return terms;
+    return bytes;
 }
 
-Row A_prime_row_of(const PrimeTermsByR& terms, Index p, Index q, const MassFractionPowers& masses) {
-    // weighted[r - 1][k], and no terms where a list is left out
-    std::vector<std::vector<WeightedPrimeTerms>> weighted(terms.size());
-    const std::vector<PrimeTerm> none;
-    for (std::size_t r = 0; r < terms.size(); ++r) {
-        const auto& lists = terms[r];
-        weighted[r].reserve(lists.size());
-        for (std::size_t k = 0; k < lists.size(); ++k) {
-            weighted[r].push_back(weigh_prime_terms(p, q, static_cast<Index>(k), lists[k], masses));
-        }
+using KeptTerms = std::shared_ptr<const PrimeTermsOfPair>;
+
+// The A' terms of (p, q), and with `transposed` those of (q, p), kept or else made (together,
+// as most of them are the same) and kept.
+std::pair<KeptTerms, KeptTerms> prime_terms_kept(Index p, Index q, bool transposed) {
+    const StoreKey of_pq{Stored::A_prime_terms, 0, 0, p, q};
+    const StoreKey of_qp{Stored::A_prime_terms, 0, 0, q, p};
+    std::pair<KeptTerms, KeptTerms> kept(find_stored<PrimeTermsOfPair>(of_pq),
+                                         transposed ? find_stored<PrimeTermsOfPair>(of_qp)
+                                                    : nullptr);
+    if (kept.first && (!transposed || kept.second)) {
+        return kept;
     }
-    const WeightedPrimeTerms no_terms{0, &none, {}};
-    auto of = [&](Index r, Index k) -> const WeightedPrimeTerms& {
-        const auto& lists = weighted[static_cast<std::size_t>(r - 1)];
-        return static_cast<std::size_t>(k) < lists.size() ? lists[static_cast<std::size_t>(k)]
-                                                          : no_terms;
-    };
-    auto row = std::make_shared<std::vector<double>>();
-    for_each_order(p, q, 1, 1, [&](Index l, Index r) {
-        row->push_back(sum_A_prime(p, q, r, l, of(r, l - 1), of(r, l), masses));
-    });
-    return trimmed(row);
+    auto made_qp = std::make_shared<PrimeTermsOfPair>();
+    auto made_pq = std::make_shared<PrimeTermsOfPair>(
+        prime_terms_of_pair(p, q, transposed ? made_qp.get() : nullptr));
+    store(of_pq, made_pq, shared_bytes(*made_pq, heap_bytes_of_terms(*made_pq)));
+    if (!transposed) {
+        return {made_pq, nullptr};
+    }
+    store(of_qp, made_qp, shared_bytes(*made_qp, heap_bytes_of_terms(*made_qp)));
+    return {made_pq, made_qp};
+}
+
+Row A_prime_row_of(const PrimeTermsOfPair& terms, Index p, Index q, double M1, double M2) {
+    // Terms exist only while their factor lists fit, which bounds every exponent they need.
+    const Index tabled = std::min<Index>(p + q + 1, Product::capacity);
+    return trimmed(std::make_shared<std::vector<double>>(
+        A_prime_row_values(terms, p, q, *powers_of(M1, M2, tabled))));
 }
 
 } // namespace
@@ -140,16 +142,13 @@ Row A_prime_row(double M1, double M2, Index p, Index q) {
     const StoreKey key{Stored::A_prime_row, bits_of(M1), bits_of(M2), p, q};
     const StoreKey companion{Stored::A_prime_row, bits_of(M2), bits_of(M1), q, p};
     return with_companion_row(key, companion, [&](bool both) {
-        // Terms exist only while their factor lists fit, which bounds every exponent they need.
-        const Index tabled = std::min<Index>(p + q + 1, Product::capacity);
-        PrimeTermsByR transposed;
-        const PrimeTermsByR terms = prime_terms_by_r(p, q, both && p != q ? &transposed : nullptr);
-        const Row row = A_prime_row_of(terms, p, q, MassFractionPowers(M1, M2, tabled));
+        const auto terms = prime_terms_kept(p, q, both && p != q);
+        const Row row = A_prime_row_of(*terms.first, p, q, M1, M2);
         if (!both) {
             return std::pair<Row, Row>(row, nullptr);
         }
-        return std::pair<Row, Row>(row, A_prime_row_of(p == q ? terms : transposed, q, p,
-                                                       MassFractionPowers(M2, M1, tabled)));
+        const PrimeTermsOfPair& of_qp = p == q ? *terms.first : *terms.second;
+        return std::pair<Row, Row>(row, A_prime_row_of(of_qp, q, p, M2, M1));
     });
 }
 
