@@ -102,28 +102,29 @@ std::size_t heap_bytes_of_terms(const PrimeTermsOfPair& terms) {
     return bytes;
 }
 
-using KeptTerms = std::shared_ptr<const PrimeTermsOfPair>;
+// The A' terms of a pair (a, b), a >= b, and of (b, a): made together, since most of them are
+// the same, and kept as one entry; on the diagonal the terms of (a, a) serve both.
+struct PrimeTermsOfBoth {
+    PrimeTermsOfPair of_ab;
+    PrimeTermsOfPair of_ba;
+    const PrimeTermsOfPair& of(Index p, Index q) const { return p >= q ? of_ab : of_ba; }
+};
 
-// The A' terms of (p, q), and with `transposed` those of (q, p), kept or else made (together,
-// as most of them are the same) and kept.
-std::pair<KeptTerms, KeptTerms> prime_terms_kept(Index p, Index q, bool transposed) {
-    const StoreKey of_pq{Stored::A_prime_terms, 0, 0, p, q};
-    const StoreKey of_qp{Stored::A_prime_terms, 0, 0, q, p};
-    std::pair<KeptTerms, KeptTerms> kept(find_stored<PrimeTermsOfPair>(of_pq),
-                                         transposed ? find_stored<PrimeTermsOfPair>(of_qp)
-                                                    : nullptr);
-    if (kept.first && (!transposed || kept.second)) {
+std::size_t heap_bytes_of_terms(const PrimeTermsOfBoth& both) {
+    return heap_bytes_of_terms(both.of_ab) + heap_bytes_of_terms(both.of_ba);
+}
+
+// The A' terms of (p, q) and (q, p), kept or else made and kept.
+std::shared_ptr<const PrimeTermsOfBoth> prime_terms_kept(Index p, Index q) {
+    const Index a = std::max(p, q), b = std::min(p, q);
+    const StoreKey key{Stored::A_prime_terms, 0, 0, a, b};
+    if (auto kept = find_stored<PrimeTermsOfBoth>(key)) {
         return kept;
     }
-    auto made_qp = std::make_shared<PrimeTermsOfPair>();
-    auto made_pq = std::make_shared<PrimeTermsOfPair>(
-        prime_terms_of_pair(p, q, transposed ? made_qp.get() : nullptr));
-    store(of_pq, made_pq, shared_bytes(*made_pq, heap_bytes_of_terms(*made_pq)));
-    if (!transposed) {
-        return {made_pq, nullptr};
-    }
-    store(of_qp, made_qp, shared_bytes(*made_qp, heap_bytes_of_terms(*made_qp)));
-    return {made_pq, made_qp};
+    auto made = std::make_shared<PrimeTermsOfBoth>();
+    made->of_ab = prime_terms_of_pair(a, b, a != b ? &made->of_ba : nullptr);
+    store(key, made, shared_bytes(*made, heap_bytes_of_terms(*made)));
+    return made;
 }
 
 Row A_prime_row_of(const PrimeTermsOfPair& terms, Index p, Index q, double M1, double M2) {
@@ -142,13 +143,12 @@ Row A_prime_row(double M1, double M2, Index p, Index q) {
     const StoreKey key{Stored::A_prime_row, bits_of(M1), bits_of(M2), p, q};
     const StoreKey companion{Stored::A_prime_row, bits_of(M2), bits_of(M1), q, p};
     return with_companion_row(key, companion, [&](bool both) {
-        const auto terms = prime_terms_kept(p, q, both && p != q);
-        const Row row = A_prime_row_of(*terms.first, p, q, M1, M2);
+        const auto terms = prime_terms_kept(p, q);
+        const Row row = A_prime_row_of(terms->of(p, q), p, q, M1, M2);
         if (!both) {
             return std::pair<Row, Row>(row, nullptr);
         }
-        const PrimeTermsOfPair& of_qp = p == q ? *terms.first : *terms.second;
-        return std::pair<Row, Row>(row, A_prime_row_of(of_qp, q, p, M2, M1));
+        return std::pair<Row, Row>(row, A_prime_row_of(terms->of(q, p), q, p, M2, M1));
     });
 }
 

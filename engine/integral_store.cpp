@@ -179,10 +179,10 @@ std::uint64_t bits_of(double x) {
 }
 
 std::size_t store_capacity_from_setting(const char* setting) {
-    constexpr double mebibyte = 1024.0 * 1024.0;
-    constexpr double largest = 1024.0 * 1024.0; // MiB, 1 TiB
+    constexpr double megabyte = 1e6;
+    constexpr double largest = 1e6; // MB, 1 TB
     if (setting == nullptr) {
-        return default_store_megabytes * static_cast<std::size_t>(mebibyte);
+        return default_store_megabytes * static_cast<std::size_t>(megabyte);
     }
     char* end = nullptr;
     errno = 0;
@@ -190,10 +190,10 @@ std::size_t store_capacity_from_setting(const char* setting) {
     const bool number = end != setting && *end == '\0' && errno == 0;
     if (!number || !(megabytes >= 0.0 && megabytes <= largest)) {
         throw std::invalid_argument(std::string("SORVELLIAN_STORE_MB = '") + setting +
-                                    "': expected the store's bound in MiB, a number from 0 "
-                                    "(no store) to 2^20");
+                                    "': expected the store's bound in MB, a number from 0 "
+                                    "(no store) to 1000000");
     }
-    return static_cast<std::size_t>(megabytes * mebibyte);
+    return static_cast<std::size_t>(megabytes * megabyte);
 }
 
 void begin_construction() {

@@ -8,8 +8,8 @@
 // entry what it really occupies: its contents, the object that owns them, and the store's own
 // node for it (every block as the allocator lays it out, with its header and rounding), and at
 // most entry_limit() = capacity_bytes() / 256 entries. The bound is read once, at the first
-// use, from the environment variable SORVELLIAN_STORE_MB (mebibytes, 2^20 bytes; a decimal
-// number from 0 to 2^20; 0 turns the store off); without it the bound is 64 MiB.
+// use, from the environment variable SORVELLIAN_STORE_MB (megabytes, 10^6 bytes; a decimal
+// number from 0 to 10^6; 0 turns the store off); without it the bound is 64 MB.
 // The A_prime terms take at most half of it.
 //
 // Dropping. Each construction of a model starts a new generation (begin_construction). An
@@ -71,7 +71,7 @@ constexpr std::size_t bytes_per_entry_of_limit = 256;
 
 // The bound in bytes that `setting` (the text of SORVELLIAN_STORE_MB, or null when it is not
 // set) asks for; throws std::invalid_argument naming the variable when it is not a decimal
-// number from 0 to 2^20 (MiB).
+// number from 0 to 10^6 (MB).
 std::size_t store_capacity_from_setting(const char* setting);
 
 // Starts the generation of a new construction.

@@ -22,41 +22,54 @@ struct Out {
     double* as_upper;
 };
 
-// The terms of one i, w = 0 ... run - 1. Multiplying by 1.0 where w > 0 leaves every double as
-// it is, so the factor 0.5 of w = 0 needs no branch.
-template <class Powers>
-void values_of_run(Index p, Index q, Index r, Index i, Index k, Index run, const PrimeTerm* terms,
-                   const Powers& M, double M1, double M2, Out out) {
-    const double Phi = M.Phi_to(i - k), M1_to_i = M.M1_to(i);
-    const double Y = static_cast<double>(r - i);
-    for (Index w = 0; w < run; ++w) {
-        double a = terms[w].numerator * Phi;
-        a *= M.Gamma_to(w);
-        a *= w == 0 ? 0.5 : 1.0;
-        a *= M1_to_i;
-        a *= M.M2_to(p + q - i - w);
-        const double X = static_cast<double>(p + q + 1 - r - i - w);
-        const double mu_lower = (X * M1) * 0.0 - (Y * M2) * 1.0;
-        const double mu_upper = (X * M1) * 1.0 - (Y * M2) * 0.0;
-        out.as_lower[w] = (a * mu_lower) / terms[w].denominator;
-        out.as_upper[w] = (a * mu_upper) / terms[w].denominator;
+// Two doubles in one register, for the two values of a term: each lane of an operation is
+// rounded as the same scalar operation would be, so the pair is divided by the denominator in
+// one instruction.
+typedef double Pair __attribute__((vector_size(16)));
+
+// The number of whole runs i = k, k + 1, ... (of w_bound - i + 1 terms each) that `count`
+// terms make up, or -1 if they end inside a run.
+Index run_count(Index k, Index w_bound, std::size_t count) {
+    Index runs = 0;
+    for (Index i = k; count > 0; ++i, ++runs) {
+        const Index run = w_bound - i + 1;
+        if (run <= 0 || static_cast<std::size_t>(run) > count) {
+            return -1;
+        }
+        count -= static_cast<std::size_t>(run);
     }
+    return runs;
 }
 
-// The terms of one k: runs i = k, k + 1, ... of w_bound - i + 1 terms each.
+// The terms of one k: runs i = k, k + 1, ... of w = 0 ... w_bound - i, walked as one loop (the
+// runs are short, and a loop per run would mispredict at the end of each). Multiplying by 1.0
+// where w > 0 leaves every double as it is, so the factor 0.5 of w = 0 needs no branch.
 template <class Powers>
 void values_of_list(Index p, Index q, Index r, Index k, const PrimeTermList& terms,
                     const Powers& M, double M1, double M2, Out out) {
     const Index w_bound = prime_w_bound(p, q, r);
-    std::size_t t = 0;
-    for (Index i = k; t < terms.size(); ++i) {
-        const Index run = w_bound - i + 1;
-        if (run > static_cast<Index>(terms.size() - t)) {
-            throw std::logic_error("an A_prime term list is shorter than its indices");
-        }
-        values_of_run(p, q, r, i, k, run, terms.data() + t, M, M1, M2,
-                      {out.as_lower + t, out.as_upper + t});
-        t += static_cast<std::size_t>(run);
+    if (!terms.empty() && run_count(k, w_bound, terms.size()) < 0) {
+        throw std::logic_error("an A_prime term list does not match its indices");
+    }
+    const Pair as_lower = {1.0, 0.0}, as_upper = {0.0, 1.0};
+    Index i = k, w = 0;
+    for (std::size_t t = 0; t < terms.size(); ++t) {
+        double a = terms[t].numerator * M.Phi_to(i - k);
+        a *= M.Gamma_to(w);
+        a *= w == 0 ? 0.5 : 1.0;
+        a *= M.M1_to(i);
+        a *= M.M2_to(p + q - i - w);
+        const double XM1 = static_cast<double>(p + q + 1 - r - i - w) * M1;
+        const double YM2 = static_cast<double>(r - i) * M2;
+        // mu = (X M1) [k = l] - (Y M2) [k = l - 1], as a lower and as an upper term
+        const Pair mu = Pair{XM1, XM1} * as_upper - Pair{YM2, YM2} * as_lower;
+        const double d = terms[t].denominator;
+        const Pair value = (Pair{a, a} * mu) / Pair{d, d};
+        out.as_lower[t] = value[0];
+        out.as_upper[t] = value[1];
+        const bool run_ends = w == w_bound - i;
+        i += run_ends ? 1 : 0;
+        w = run_ends ? 0 : w + 1;
     }
 }
 

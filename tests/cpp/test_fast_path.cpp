@@ -118,6 +118,27 @@ TEST(FastPath, LinearSystemsAreBitIdentical) {
     }
 }
 
+// A sweep over mass ratios 0.01 ... 100, with x1 and T varying: every model after the first
+// takes the integer parts of its A_prime terms from those kept, and must still be the literal
+// model, bit for bit.
+TEST(FastPath, MassSweepIsBitIdentical) {
+    const int N = 7, count = 9;
+    for (int k = 0; k < count; ++k) {
+        const double s = static_cast<double>(k) / (count - 1);
+        const double x1 = 0.05 + 0.9 * s;
+        const Mixture m{"mass sweep", {5.5, 5.5 * std::pow(10.0, -2.0 + 4.0 * s)},
+                        {{1.5, 2.0}, {2.0, 2.5}}, {x1, 1.0 - x1}, 200.0 + 1800.0 * s, 1e5};
+        const Sorvellian fast = fast_model(m, N);
+        const ReferenceModel literal = literal_model(m, N);
+        for (int a = 0; a <= 2 * N; ++a) {
+            for (int b = 0; b <= 2 * N; ++b) {
+                ASSERT_TRUE(same(fast.A_matrix[a][b], literal.A_matrix[a][b]))
+                    << "m2/m1 = " << m.masses[1] / m.masses[0] << " entry " << a << ", " << b;
+            }
+        }
+    }
+}
+
 // Arguments over the model's domain and the corners only Python reaches: l <= 0, negative
 // indices (negative powers become floating factors), empty ranges.
 TEST(FastPath, BracketIntegralsAreBitIdentical) {

@@ -96,6 +96,23 @@ TEST_F(StoreTest, DropsEarlierModelsOnlyAndStaysWithinItsBound) {
     }
 }
 
+// A mass sweep at N = 20 with the default bound: what is kept between models stays within
+// 64 MB, and holds the A_prime terms of every pair, which the later models take.
+TEST_F(StoreTest, KeepsAMassSweepAtOrder20WithinTheDefaultBound) {
+    sorvellian::set_store_capacity(sorvellian::store_capacity_from_setting(nullptr));
+    const int N = 20;
+    for (double m2 : {10.1, 0.3, 400.0}) {
+        model_with_mass(m2, N);
+        EXPECT_LE(sorvellian::stored_bytes(), 64000000u);
+        for (int a = 0; a <= N; ++a) {
+            for (int b = 0; b <= a; ++b) {
+                ASSERT_TRUE(sorvellian::find_stored(StoreKey{Stored::A_prime_terms, 0, 0, a, b}))
+                    << "m2 = " << m2 << ": no terms of (" << a << ", " << b << ")";
+            }
+        }
+    }
+}
+
 // With many rows of order 0, the bound on the number of entries is the one reached.
 TEST_F(StoreTest, BoundsTheNumberOfEntries) {
     sorvellian::set_store_capacity(4096);
@@ -108,13 +125,13 @@ TEST_F(StoreTest, BoundsTheNumberOfEntries) {
     EXPECT_GE(sorvellian::stored_entries(), 2u);
 }
 
-TEST(StoreSetting, IsMebibytesFromZeroUp) {
-    const std::size_t MiB = std::size_t(1) << 20;
-    EXPECT_EQ(sorvellian::store_capacity_from_setting(nullptr), 64 * MiB);
+TEST(StoreSetting, IsMegabytesFromZeroUp) {
+    EXPECT_EQ(sorvellian::store_capacity_from_setting(nullptr), 64000000u);
     EXPECT_EQ(sorvellian::store_capacity_from_setting("0"), 0u);
-    EXPECT_EQ(sorvellian::store_capacity_from_setting("1"), MiB);
-    EXPECT_EQ(sorvellian::store_capacity_from_setting("0.5"), MiB / 2);
-    EXPECT_EQ(sorvellian::store_capacity_from_setting("1024"), 1024 * MiB);
+    EXPECT_EQ(sorvellian::store_capacity_from_setting("1"), 1000000u);
+    EXPECT_EQ(sorvellian::store_capacity_from_setting("0.5"), 500000u);
+    EXPECT_EQ(sorvellian::store_capacity_from_setting("1024"), 1024000000u);
+    EXPECT_EQ(sorvellian::store_capacity_from_setting("1e6"), 1000000000000u);
     for (const char* bad : {"", "abc", "-1", "12 MB", "nan", "inf", "1e300", "2000000"}) {
         EXPECT_THROW(sorvellian::store_capacity_from_setting(bad), std::invalid_argument) << bad;
     }

@@ -65,8 +65,8 @@ def test_many_short_rows_stay_within_the_bound_in_resident_memory() -> None:
 
 
 def test_memory_comes_back_when_the_store_drops_its_rows() -> None:
-    # 16 MiB hold 65,536 entries (one per 256 bytes of the bound): the store fills with the
-    # rows of 32,768 models, then drops them for the next model's rows.
+    # 16 MB hold 62,500 entries (one per 256 bytes of the bound): the store fills with the
+    # rows of 31,250 models, then drops them for the next model's rows.
     growth = run_child("16", "sweep", "40000")
     full = max(growth)
     after_the_drop = min(growth[growth.index(full):])
