@@ -41,9 +41,7 @@ Index run_count(Index k, Index w_bound, std::size_t count) {
     return runs;
 }
 
-// The terms of one k: runs i = k, k + 1, ... of w = 0 ... w_bound - i, walked as one loop (the
-// runs are short, and a loop per run would mispredict at the end of each). Multiplying by 1.0
-// where w > 0 leaves every double as it is, so the factor 0.5 of w = 0 needs no branch.
+// The terms of one k: runs i = k, k + 1, ... of w = 0 ... w_bound - i.
 template <class Powers>
 void values_of_list(Index p, Index q, Index r, Index k, const PrimeTermList& terms,
                     const Powers& M, double M1, double M2, Out out) {
@@ -52,24 +50,31 @@ void values_of_list(Index p, Index q, Index r, Index k, const PrimeTermList& ter
         throw std::logic_error("an A_prime term list does not match its indices");
     }
     const Pair as_lower = {1.0, 0.0}, as_upper = {0.0, 1.0};
-    Index i = k, w = 0;
-    for (std::size_t t = 0; t < terms.size(); ++t) {
-        double a = terms[t].numerator * M.Phi_to(i - k);
-        a *= M.Gamma_to(w);
-        a *= w == 0 ? 0.5 : 1.0;
-        a *= M.M1_to(i);
-        a *= M.M2_to(p + q - i - w);
-        const double XM1 = static_cast<double>(p + q + 1 - r - i - w) * M1;
-        const double YM2 = static_cast<double>(r - i) * M2;
-        // mu = (X M1) [k = l] - (Y M2) [k = l - 1], as a lower and as an upper term
-        const Pair mu = Pair{XM1, XM1} * as_upper - Pair{YM2, YM2} * as_lower;
-        const double d = terms[t].denominator;
-        const Pair value = (Pair{a, a} * mu) / Pair{d, d};
-        out.as_lower[t] = value[0];
-        out.as_upper[t] = value[1];
-        const bool run_ends = w == w_bound - i;
-        i += run_ends ? 1 : 0;
-        w = run_ends ? 0 : w + 1;
+    const PrimeTerm* term = terms.data();
+    for (Index i = k; term != terms.data() + terms.size(); ++i) {
+        const double Phi = M.Phi_to(i - k), M1_to_i = M.M1_to(i);
+        const double Y_M2 = static_cast<double>(r - i) * M2;
+        const Pair YM2 = Pair{Y_M2, Y_M2} * as_lower;
+        // term w of the run, with the factor 0.5 at w = 0 (1.0 leaves the others as they are)
+        auto value = [&](Index w, double half) {
+            double a = term->numerator * Phi;
+            a *= M.Gamma_to(w);
+            a *= half;
+            a *= M1_to_i;
+            a *= M.M2_to(p + q - i - w);
+            const double XM1 = static_cast<double>(p + q + 1 - r - i - w) * M1;
+            // mu = (X M1) [k = l] - (Y M2) [k = l - 1], as a lower and as an upper term
+            const Pair mu = Pair{XM1, XM1} * as_upper - YM2;
+            const Pair v = (Pair{a, a} * mu) / Pair{term->denominator, term->denominator};
+            const std::size_t t = static_cast<std::size_t>(term - terms.data());
+            out.as_lower[t] = v[0];
+            out.as_upper[t] = v[1];
+            ++term;
+        };
+        value(0, 0.5);
+        for (Index w = 1; w <= w_bound - i; ++w) {
+            value(w, 1.0);
+        }
     }
 }
 
@@ -162,6 +167,7 @@ std::vector<double> A_prime_row_values(const PrimeTermsOfPair& terms, Index p, I
         return std::make_pair(values.data() + from, to - from);
     };
     std::vector<double> row;
+    row.reserve(order_count(p, q, 1, 1));
     for_each_order(p, q, 1, 1, [&](Index l, Index r) {
         const auto lower = list(r, l - 1, s.as_lower), upper = list(r, l, s.as_upper);
         row.push_back(sum_A_prime(p, q, r, l, lower.first, lower.second, upper.first,
