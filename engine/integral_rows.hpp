@@ -32,13 +32,17 @@
 //      chain's own partial product.
 //   4. At given mass fractions (prime_sums): each kept numerator times Phi^(i-k), Gamma^w,
 //      [0.5], M1^i, M2^(p+q-i-w) in list order (shared by the orders l = k and l = k + 1),
-//      times mu, over its denominator, added in the literal loop order.
+//      times mu, over its denominator; the two values of a term, as the orders l = k + 1 and
+//      l = k add it, in the two lanes of one register (each lane rounds as alone). Each order's
+//      values are then added in the literal loop order.
 //   5. Transposed pairs: a term of (q, p) has the same numerator as that of (p, q), and its
 //      denominator differs only in its first two factorials; transposition tells when the two
 //      values are the same double, so one evaluation serves both rows.
 //   6. Rows are kept in the store under their pair (and mass fractions for A_prime); a row of
-//      (p, q) is made together with that of (q, p). The loop over the orders of a row
-//      (for_each_order) is where a long construction can look for an interruption.
+//      (p, q) is made together with that of (q, p). A long construction can look for an
+//      interruption between the pieces of orders of an A or A_trippleprime row
+//      (for_orders_of_row) and between the values of r of the A_prime terms of a pair
+//      (prime_terms_of_pair): each piece takes well under a millisecond up to N = 20.
 #include <memory>
 #include <vector>
 

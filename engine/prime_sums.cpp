@@ -27,18 +27,16 @@ struct Out {
 // one instruction.
 typedef double Pair __attribute__((vector_size(16)));
 
-// The number of whole runs i = k, k + 1, ... (of w_bound - i + 1 terms each) that `count`
-// terms make up, or -1 if they end inside a run.
-Index run_count(Index k, Index w_bound, std::size_t count) {
-    Index runs = 0;
-    for (Index i = k; count > 0; ++i, ++runs) {
+// Whether `count` terms make up whole runs i = k, k + 1, ... of w_bound - i + 1 terms each.
+bool whole_runs(Index k, Index w_bound, std::size_t count) {
+    for (Index i = k; count > 0; ++i) {
         const Index run = w_bound - i + 1;
         if (run <= 0 || static_cast<std::size_t>(run) > count) {
-            return -1;
+            return false;
         }
         count -= static_cast<std::size_t>(run);
     }
-    return runs;
+    return true;
 }
 
 // The terms of one k: runs i = k, k + 1, ... of w = 0 ... w_bound - i.
@@ -46,7 +44,7 @@ template <class Powers>
 void values_of_list(Index p, Index q, Index r, Index k, const PrimeTermList& terms,
                     const Powers& M, double M1, double M2, Out out) {
     const Index w_bound = prime_w_bound(p, q, r);
-    if (!terms.empty() && run_count(k, w_bound, terms.size()) < 0) {
+    if (!whole_runs(k, w_bound, terms.size())) {
         throw std::logic_error("an A_prime term list does not match its indices");
     }
     const Pair as_lower = {1.0, 0.0}, as_upper = {0.0, 1.0};
@@ -55,11 +53,13 @@ void values_of_list(Index p, Index q, Index r, Index k, const PrimeTermList& ter
         const double Phi = M.Phi_to(i - k), M1_to_i = M.M1_to(i);
         const double Y_M2 = static_cast<double>(r - i) * M2;
         const Pair YM2 = Pair{Y_M2, Y_M2} * as_lower;
-        // term w of the run, with the factor 0.5 at w = 0 (1.0 leaves the others as they are)
-        auto value = [&](Index w, double half) {
+        // term w of the run, with the factor 0.5 at w = 0
+        auto value = [&](Index w, bool first) {
             double a = term->numerator * Phi;
             a *= M.Gamma_to(w);
-            a *= half;
+            if (first) {
+                a *= 0.5;
+            }
             a *= M1_to_i;
             a *= M.M2_to(p + q - i - w);
             const double XM1 = static_cast<double>(p + q + 1 - r - i - w) * M1;
@@ -71,9 +71,9 @@ void values_of_list(Index p, Index q, Index r, Index k, const PrimeTermList& ter
             out.as_upper[t] = v[1];
             ++term;
         };
-        value(0, 0.5);
+        value(0, true);
         for (Index w = 1; w <= w_bound - i; ++w) {
-            value(w, 1.0);
+            value(w, false);
         }
     }
 }
