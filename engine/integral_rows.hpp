@@ -33,8 +33,9 @@
 //   4. At given mass fractions (prime_sums): each kept numerator times Phi^(i-k), Gamma^w,
 //      [0.5], M1^i, M2^(p+q-i-w) in list order (shared by the orders l = k and l = k + 1),
 //      times mu, over its denominator; the two values of a term, as the orders l = k + 1 and
-//      l = k add it, in the two lanes of one register (each lane rounds as alone). Each order's
-//      values are then added in the literal loop order.
+//      l = k add it, in the two lanes of one register (each lane rounds as alone). One walk
+//      over the terms of an r (i ascending, then k ascending) adds each value to its sum in
+//      the literal loop order, for all l at once.
 //   5. Transposed pairs: a term of (q, p) has the same numerator as that of (p, q), and its
 //      denominator differs only in its first two factorials; transposition tells when the two
 //      values are the same double, so one evaluation serves both rows.

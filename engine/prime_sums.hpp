@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <vector>
 
 #include "engine/mass_fraction_powers.hpp"
@@ -9,22 +8,15 @@
 
 namespace sorvellian {
 
-// The values of the terms of one k of A'(p, q, r, .) at given mass fractions, as the orders
-// l = k + 1 (`as_lower`, where k = l - 1) and l = k (`as_upper`) add them; in the layout of
-// PrimeTermList.
-struct PrimeTermValues {
-    std::vector<double> as_lower;
-    std::vector<double> as_upper;
-};
-
-// The values of the terms `terms` of index k.
-PrimeTermValues prime_term_values(Index p, Index q, Index r, Index k, const PrimeTermList& terms,
-                                  const MassFractionPowers& masses);
-
-// A'(p, q, r, l) from the values of the terms of k = l - 1 (`lower`, read as_lower) and
-// k = l (`upper`, read as_upper); `lower_count` and `upper_count` are their numbers.
-double sum_A_prime(Index p, Index q, Index r, Index l, const double* lower,
-                   std::size_t lower_count, const double* upper, std::size_t upper_count);
+// The sums A'(p, q, r, l) for l = k_first ... k_first + lists.size(), into
+// sums[l - k_first], from `lists`, the terms of A'(p, q, r, .) of index k = k_first, ... (as
+// prime_terms makes them), at the mass fractions of `masses`; sums holds lists.size() + 1
+// values. The terms of list k serve the orders l = k and l = k + 1; a sum whose order has no
+// terms of both k = l - 1 and k = l is left incomplete (the row and the single value read only
+// complete ones).
+void sum_A_prime_of_r(Index p, Index q, Index r, Index k_first,
+                      const std::vector<PrimeTermList>& lists, const MassFractionPowers& masses,
+                      double* sums);
 
 // The row of A'(p, q, ., .) at the mass fractions of `masses` (integral_rows.hpp), from the
 // terms of the pair.

@@ -21,10 +21,9 @@ double A_prime_value(double M1, double M2, Index p, Index q, Index r, Index l) {
     std::vector<PrimeTermList> terms = prime_terms(p, q, r, l - 1, l);
     terms.resize(2);
     const MassFractionPowers masses(M1, M2, -1);
-    const PrimeTermValues lower = prime_term_values(p, q, r, l - 1, terms[0], masses);
-    const PrimeTermValues upper = prime_term_values(p, q, r, l, terms[1], masses);
-    return sum_A_prime(p, q, r, l, lower.as_lower.data(), lower.as_lower.size(),
-                       upper.as_upper.data(), upper.as_upper.size());
+    double sums[3] = {0.0, 0.0, 0.0}; // of l - 1, l, l + 1
+    sum_A_prime_of_r(p, q, r, l - 1, terms, masses, sums);
+    return sums[1];
 }
 
 } // namespace sorvellian
