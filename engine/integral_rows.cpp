@@ -20,7 +20,8 @@ void keep(const StoreKey& key, const Row& row) {
     store(key, row, shared_bytes(*row, heap_bytes(*row)));
 }
 
-// A row of values, filled and then trimmed to its size, so that it holds no spare capacity.
+// A row of values, grown while it was filled and then trimmed to its size, so that it holds no
+// spare capacity.
 std::shared_ptr<std::vector<double>> trimmed(std::shared_ptr<std::vector<double>> row) {
     row->shrink_to_fit();
     return row;
@@ -130,8 +131,8 @@ std::shared_ptr<const PrimeTermsOfBoth> prime_terms_kept(Index p, Index q) {
 Row A_prime_row_of(const PrimeTermsOfPair& terms, Index p, Index q, double M1, double M2) {
     // Terms exist only while their factor lists fit, which bounds every exponent they need.
     const Index tabled = std::min<Index>(p + q + 1, Product::capacity);
-    return trimmed(std::make_shared<std::vector<double>>(
-        A_prime_row_values(terms, p, q, *powers_of(M1, M2, tabled))));
+    return std::make_shared<const std::vector<double>>(
+        A_prime_row_values(terms, p, q, *powers_of(M1, M2, tabled)));
 }
 
 } // namespace
