@@ -6,6 +6,7 @@
 //
 // Files
 //   integral_rows          this interface: rows of values, kept in the store, and single values
+//   single_integrals       the single values, from the same sums as the rows
 //   integral_store         the bounded store of rows and of A_prime terms, kept between models
 //   sums_over_w            A and A_trippleprime: their terms built, evaluated, summed over w
 //   prime_terms            the A_prime terms without their mass-fraction factors

@@ -4,10 +4,11 @@
 // values, and what of the A_prime terms does not depend on the masses. Sweeps over composition
 // and temperature need the same rows again, sweeps over masses the same terms.
 //
-// Bound. The store holds at most capacity_bytes() bytes of heap memory, counting for each
-// entry what it really occupies: its contents, the object that owns them, and the store's own
-// node for it (every block as the allocator lays it out, with its header and rounding), and at
-// most entry_limit() = capacity_bytes() / 256 entries. The bound is read once, at the first
+// Bound. The store holds at most store_capacity_bytes() bytes of heap memory, counting for
+// each entry what it really occupies: its contents, the object that owns them, and the store's
+// node and share of its index for it (every block as the allocator lays it out, with its
+// header and rounding), and at most store_entry_limit() = store_capacity_bytes() / 256
+// entries. The bound is read once, at the first
 // use, from the environment variable SORVELLIAN_STORE_MB (megabytes, 10^6 bytes; a decimal
 // number from 0 to 10^6; 0 turns the store off); without it the bound is 64 MB.
 // The A_prime terms take at most half of it.
