@@ -2,9 +2,8 @@
 // rigid-sphere collision integral Omega(l, r) = W(l, r) S of one pair of molecules.
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
-#include "model/integral_rows.hpp"
+#include "engine/integral_rows.hpp"
 #include "model/mixture_model.hpp"
 #include "model/pair_factors.hpp"
 
@@ -12,20 +11,28 @@ namespace sorvellian {
 
 namespace {
 
+// (r+1)!, multiplied out in increasing order from 1.0; from 171! on the product is infinite.
+double factorial_of_r_plus_1(Index r) {
+    static const struct Factorials {
+        double value[171]; // value[r] = (r+1)!, r = 0 ... 170
+        Factorials() {
+            value[0] = 1.0;
+            for (int r = 1; r < 171; ++r) {
+                value[r] = value[r - 1] * static_cast<double>(r + 1);
+            }
+        }
+    } factorials;
+    return r < 170 ? factorials.value[r] : factorials.value[170];
+}
+
 // sum over l = first, first + step, ... <= min(p,q)+1 and r = l ... p+q+2-l of (W(l,r) S) B(l,r),
 // added in that order, with B the row of the bracket integral and
 // W(l, r) = (r+1)!/2 for odd l, (r+1)! (2 - 2/(l+1))/4 for even l.
 double collision_sum(Index p, Index q, Index first, Index step, double S, const Row& B) {
-    // f[r] = (r+1)!, multiplied out in increasing order.
-    std::vector<double> f(static_cast<std::size_t>(p + q + 2), 1.0);
-    for (Index r = 0; r + 1 < static_cast<Index>(f.size()); ++r) {
-        f[static_cast<std::size_t>(r + 1)] =
-            f[static_cast<std::size_t>(r)] * static_cast<double>(r + 2);
-    }
     double sum = 0.0;
     std::size_t n = 0;
     for_each_order(p, q, first, step, [&](Index l, Index r) {
-        const double fr = f[static_cast<std::size_t>(r)];
+        const double fr = factorial_of_r_plus_1(r);
         const double W =
             l % 2 != 0 ? fr * 0.5 : fr * (0.25 * (2.0 - 2.0 / static_cast<double>(l + 1)));
         sum = sum + ((W * S) * (*B)[n++]);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
@@ -30,6 +31,15 @@ template <class F> void for_each_order(Index p, Index q, Index first, Index step
             f(l, r);
         }
     }
+}
+
+// The number of orders for_each_order visits.
+inline std::size_t order_count(Index p, Index q, Index first, Index step) {
+    std::size_t count = 0;
+    for (Index l = first; l <= std::min(p, q) + 1; l += step) {
+        count += static_cast<std::size_t>(std::max<Index>(p + q + 3 - 2 * l, 0));
+    }
+    return count;
 }
 
 // A computed integer factor; throws std::overflow_error when it does not fit in 32 bits.

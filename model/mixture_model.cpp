@@ -6,6 +6,7 @@
 
 #include "model/assembly.hpp"
 #include "model/construction_steps.hpp"
+#include "engine/integral_store.hpp"
 
 namespace sorvellian {
 
@@ -65,6 +66,7 @@ Sorvellian::Sorvellian(std::vector<double> masses_, std::vector<std::vector<doub
     sum_components(*this);
     require(total_mass != 0.0, "the masses must not sum to zero");
     derive_state(*this, p);
+    begin_construction();
     assemble();
 }
 

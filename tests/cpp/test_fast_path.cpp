@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "model/integral_rows.hpp"
+#include "engine/integral_store.hpp"
 #include "model/mixture_model.hpp"
 #include "tests/reference/reference_model.hpp"
 
@@ -76,6 +76,30 @@ ReferenceModel literal_model(const Mixture& m, int N) {
     return ReferenceModel(m.masses, m.diameters, m.mole_fractions, m.T, m.p, N);
 }
 
+// The three bracket integrals, each with its fast and its literal evaluation.
+struct Integral {
+    const char* name;
+    double (Sorvellian::*fast)(int, int, int, int) const;
+    double (ReferenceModel::*literal)(int, int, int, int) const;
+};
+
+const Integral integrals[] = {
+    {"A", &Sorvellian::A, &ReferenceModel::A},
+    {"A_prime", &Sorvellian::A_prime, &ReferenceModel::A_prime},
+    {"A_trippleprime", &Sorvellian::A_trippleprime, &ReferenceModel::A_trippleprime}};
+
+// Every bracket integral at (p, q, r, l) gives the same value or the same error both ways.
+void expect_integrals_agree(const Sorvellian& fast, const ReferenceModel& literal, int p, int q,
+                            int r, int l, const std::string& where) {
+    const std::string call = where + "(" + std::to_string(p) + ", " + std::to_string(q) + ", " +
+                             std::to_string(r) + ", " + std::to_string(l) + ")";
+    for (const Integral& integral : integrals) {
+        expect_same(outcome([&] { return (fast.*integral.fast)(p, q, r, l); }),
+                    outcome([&] { return (literal.*integral.literal)(p, q, r, l); }),
+                    integral.name + call);
+    }
+}
+
 } // namespace
 
 TEST(FastPath, LinearSystemsAreBitIdentical) {
@@ -94,6 +118,27 @@ TEST(FastPath, LinearSystemsAreBitIdentical) {
     }
 }
 
+// A sweep over mass ratios 0.01 ... 100, with x1 and T varying: every model after the first
+// takes the integer parts of its A_prime terms from those kept, and must still be the literal
+// model, bit for bit.
+TEST(FastPath, MassSweepIsBitIdentical) {
+    const int N = 7, count = 9;
+    for (int k = 0; k < count; ++k) {
+        const double s = static_cast<double>(k) / (count - 1);
+        const double x1 = 0.05 + 0.9 * s;
+        const Mixture m{"mass sweep", {5.5, 5.5 * std::pow(10.0, -2.0 + 4.0 * s)},
+                        {{1.5, 2.0}, {2.0, 2.5}}, {x1, 1.0 - x1}, 200.0 + 1800.0 * s, 1e5};
+        const Sorvellian fast = fast_model(m, N);
+        const ReferenceModel literal = literal_model(m, N);
+        for (int a = 0; a <= 2 * N; ++a) {
+            for (int b = 0; b <= 2 * N; ++b) {
+                ASSERT_TRUE(same(fast.A_matrix[a][b], literal.A_matrix[a][b]))
+                    << "m2/m1 = " << m.masses[1] / m.masses[0] << " entry " << a << ", " << b;
+            }
+        }
+    }
+}
+
 // Arguments over the model's domain and the corners only Python reaches: l <= 0, negative
 // indices (negative powers become floating factors), empty ranges.
 TEST(FastPath, BracketIntegralsAreBitIdentical) {
@@ -104,17 +149,8 @@ TEST(FastPath, BracketIntegralsAreBitIdentical) {
             for (int q = -3; q <= 8; ++q) {
                 for (int r = -3; r <= 18; ++r) {
                     for (int l = -3; l <= 7; ++l) {
-                        const std::string call = std::string(m.name) + " (" + std::to_string(p) +
-                                                 ", " + std::to_string(q) + ", " +
-                                                 std::to_string(r) + ", " + std::to_string(l) + ")";
-                        expect_same(outcome([&] { return fast.A(p, q, r, l); }),
-                                    outcome([&] { return literal.A(p, q, r, l); }), "A" + call);
-                        expect_same(outcome([&] { return fast.A_prime(p, q, r, l); }),
-                                    outcome([&] { return literal.A_prime(p, q, r, l); }),
-                                    "A_prime" + call);
-                        expect_same(outcome([&] { return fast.A_trippleprime(p, q, r, l); }),
-                                    outcome([&] { return literal.A_trippleprime(p, q, r, l); }),
-                                    "A_trippleprime" + call);
+                        expect_integrals_agree(fast, literal, p, q, r, l,
+                                               std::string(" ") + m.name + " ");
                     }
                 }
             }
@@ -134,16 +170,7 @@ TEST(FastPath, OverflowRegionAndCapacityLimitsAgree) {
         {500, 0, 0, 1},   {big, big, 0, small}, {small, 5, 3, 1}, {3, 3, big, 1},
         {2, 2, 2, small}, {big, 1, big, big},   {2, 49, 45, 3},   {4, 47, 45, 2}};
     for (const auto& c : cases) {
-        const std::string call = "(" + std::to_string(c[0]) + ", " + std::to_string(c[1]) + ", " +
-                                 std::to_string(c[2]) + ", " + std::to_string(c[3]) + ")";
-        expect_same(outcome([&] { return fast.A(c[0], c[1], c[2], c[3]); }),
-                    outcome([&] { return literal.A(c[0], c[1], c[2], c[3]); }), "A" + call);
-        expect_same(outcome([&] { return fast.A_prime(c[0], c[1], c[2], c[3]); }),
-                    outcome([&] { return literal.A_prime(c[0], c[1], c[2], c[3]); }),
-                    "A_prime" + call);
-        expect_same(outcome([&] { return fast.A_trippleprime(c[0], c[1], c[2], c[3]); }),
-                    outcome([&] { return literal.A_trippleprime(c[0], c[1], c[2], c[3]); }),
-                    "A_trippleprime" + call);
+        expect_integrals_agree(fast, literal, c[0], c[1], c[2], c[3], "");
     }
     // Collision sums whose terms overflow the double range, and sums too long for the lists.
     for (const auto& pq : std::vector<std::vector<int>>{{24, 24}, {25, 24}, {-1, 2}, {200, 0}}) {
@@ -174,28 +201,28 @@ TEST(FastPath, CollisionSumsAreBitIdenticalForEveryOrientationAndSpecies) {
     }
 }
 
-// The rows kept between models stay within their bound, and what the bound evicts is computed
-// again to the same bits.
-TEST(FastPath, RowStoreIsBoundedAndInvisible) {
-    const std::size_t saved = sorvellian::row_cache_capacity();
-    sorvellian::set_row_cache_capacity(500);
-    for (const Mixture& m : mixtures) {
-        for (int N : {6, 3, 6}) {
-            const Sorvellian fast = fast_model(m, N);
-            EXPECT_LE(sorvellian::row_cache_size(), 500u);
-            const ReferenceModel literal = literal_model(m, N);
-            for (int a = 0; a <= 2 * N; ++a) {
-                for (int b = 0; b <= 2 * N; ++b) {
-                    ASSERT_TRUE(same(fast.A_matrix[a][b], literal.A_matrix[a][b]));
+// A store far too small for one construction keeps what fits, within its bound, and what it
+// could not keep is made again to the same bits.
+TEST(FastPath, StoreTooSmallForAConstructionChangesNoValue) {
+    const std::size_t saved = sorvellian::store_capacity_bytes();
+    for (std::size_t capacity : {std::size_t(0), std::size_t(4096), std::size_t(60000)}) {
+        sorvellian::set_store_capacity(capacity);
+        for (const Mixture& m : mixtures) {
+            for (int N : {6, 3, 6}) {
+                const Sorvellian fast = fast_model(m, N);
+                EXPECT_LE(sorvellian::stored_bytes(), capacity);
+                EXPECT_LE(sorvellian::stored_entries(), sorvellian::store_entry_limit());
+                const ReferenceModel literal = literal_model(m, N);
+                for (int a = 0; a <= 2 * N; ++a) {
+                    for (int b = 0; b <= 2 * N; ++b) {
+                        ASSERT_TRUE(same(fast.A_matrix[a][b], literal.A_matrix[a][b]))
+                            << m.name << " N = " << N << " capacity " << capacity;
+                    }
                 }
             }
         }
     }
-    sorvellian::set_row_cache_capacity(saved);
-    EXPECT_EQ(sorvellian::row_cache_size(), 0u);
-    const Sorvellian model = fast_model(mixtures[0], 8);
-    EXPECT_GT(sorvellian::row_cache_size(), 0u);
-    EXPECT_LE(sorvellian::row_cache_size(), sorvellian::default_row_cache_capacity);
+    sorvellian::set_store_capacity(saved);
 }
 
 // The rows of (q, p) are made along with those of (p, q), mostly from the same terms: at
@@ -208,7 +235,7 @@ TEST(FastPath, RowsOfTransposedPairsAreTheirOwn) {
                                                  {17, 5}, {18, 2}, {19, 1}, {20, 9},  {17, 14}};
     for (const auto& pq : pairs) {
         for (bool pq_first : {true, false}) {
-            sorvellian::set_row_cache_capacity(sorvellian::default_row_cache_capacity);
+            sorvellian::set_store_capacity(sorvellian::store_capacity_bytes()); // empties it
             Sorvellian fast = fast_model(m, 0);
             ReferenceModel literal = literal_model(m, 0);
             const int a = pq_first ? pq[0] : pq[1], b = pq_first ? pq[1] : pq[0];

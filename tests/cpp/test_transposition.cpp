@@ -7,7 +7,7 @@
 
 #include "arithmetic/factor_lists.hpp"
 #include "arithmetic/frac.hpp"
-#include "model/transposition.hpp"
+#include "engine/transposition.hpp"
 #include "tests/cpp/product_lists.hpp"
 
 using sorvellian::FactorChain;
@@ -64,4 +64,14 @@ TEST(Transposition, LeadingFactorialsAgreeWhereTheyMultiplyOutAlike) {
     ASSERT_EQ(literal(untouched, 20, 2), literal(untouched, 2, 20));
     EXPECT_TRUE(same_rule(untouched, 20, 2));
     EXPECT_TRUE(same_rule(untouched, 17, 4)); // 17! 4! < 2^53
+}
+
+// A negative argument stands for the empty factorial, as it does in the lists: (-3)! 5! and
+// 5! (-3)! both hold 5! alone.
+TEST(Transposition, NegativeArgumentsAreEmptyFactorials) {
+    const std::vector<int> numerator = {5, 7, 2};
+    ASSERT_EQ(literal(numerator, 0, 5), literal(numerator, 5, 0));
+    EXPECT_TRUE(same_rule(numerator, -3, 5));
+    EXPECT_TRUE(same_rule(numerator, 5, -3));
+    EXPECT_TRUE(same_rule(numerator, -1, -7));
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/index_arithmetic.hpp"
-#include "model/term_batch.hpp"
+#include "engine/term_batch.hpp"
 
 namespace sorvellian {
 
@@ -20,8 +20,8 @@ namespace sorvellian {
 // partial products.
 //
 // `numerator` is the term's numerator list before cancellation, `denominator_count` the length
-// of its denominator list; x, y >= 0. Leading factorials of more than 64 factors in all are not
-// compared: such terms are taken as different.
+// of its denominator list; x! for x < 0 is empty, as in the lists. Leading factorials of more
+// than 64 factors in all are not compared: such terms are taken as different.
 bool same_when_transposed(const FactorChain& numerator, int denominator_count, Index x, Index y);
 
 // Which integrals a term's value goes to: that of (p, q), that of (q, p), or both.

@@ -1,4 +1,4 @@
-#include "model/term_batch.hpp"
+#include "engine/term_batch.hpp"
 
 #include <algorithm>
 #include <cstring>

@@ -1,23 +1,24 @@
 // The terms of A_prime without their mass-fraction factors, evaluated in groups that share
 // most of their factor lists.
-#include "model/prime_terms.hpp"
+#include "engine/prime_terms.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "arithmetic/factor_lists.hpp"
 #include "arithmetic/product.hpp"
+#include "engine/term_batch.hpp"
+#include "engine/transposition.hpp"
 #include "model/interruption.hpp"
-#include "model/term_batch.hpp"
-#include "model/transposition.hpp"
 
 namespace sorvellian {
 
 namespace {
 
-using TermLists = std::vector<std::vector<PrimeTerm>>;
+using TermLists = std::vector<PrimeTermList>;
 
 // Term (i, k, w) of A'(p, q, r, l), built without its mass-fraction factors (numerator first):
 //   8^i (p+q-2i-w)! (-1)^(i+r) (r+1)! (2(p+q+2-i-w))! 2^(2r) [2^(2w-1)] 2
@@ -124,13 +125,6 @@ OwnCancellation cancel_own(const FactorChain& num, FactorChain& den, int prefix)
     return result;
 }
 
-// A term (i, w) at the end of `list`, its value to come. (Written field by field: a whole
-// PrimeTerm made first on the stack and copied costs more here.)
-void add_term(std::vector<PrimeTerm>& list, Index i, Index w) {
-    PrimeTerm& term = list.emplace_back();
-    term.i = i;
-    term.w = w;
-}
 
 // 2^-e, exactly, for 0 <= e <= max_twos.
 constexpr int max_twos = 1022;
@@ -148,7 +142,7 @@ double two_to_minus(int e) {
 constexpr Index reserve_bound = 4096;
 TermLists sized_term_lists(Index p, Index q, Index r, Index k_first, Index k_last) {
     const Index g = last_index(p, q, r);
-    const Index w_bound = std::min(std::min(p, q), p + q + 1 - r);
+    const Index w_bound = prime_w_bound(p, q, r);
     const Index k_end = std::min(k_last, g);
     TermLists terms;
     if (k_end < k_first || g - k_first >= Product::capacity ||
@@ -176,7 +170,7 @@ public:
     PrimeTermEvaluation(Index p, Index q, Index r, Index k_first, Index k_last,
                         TermLists* transposed)
         : p_(p), q_(q), r_(r), k_first_(k_first), k_last_(k_last),
-          w_bound_(std::min(std::min(p, q), p + q + 1 - r)),
+          w_bound_(prime_w_bound(p, q, r)),
           terms_(sized_term_lists(p, q, r, k_first, k_last)), transposed_(transposed),
           batch_(TermBatch::for_this_thread()) {
         if (transposed_) {
@@ -294,9 +288,9 @@ void PrimeTermEvaluation::add_members(Index i, Index w, Index first_k, Index key
             }
         }
         members_.push_back({i, k, w, list, terms_[list].size(), Pairs::of_pq});
-        add_term(terms_[list], i, w);
+        terms_[list].emplace_back();
         if (transposed_) {
-            add_term((*transposed_)[list], i, w);
+            (*transposed_)[list].emplace_back();
         }
     }
 }
@@ -421,6 +415,20 @@ void PrimeTermEvaluation::store(const Target& t, double numerator, double denomi
 TermLists prime_terms(Index p, Index q, Index r, Index k_first, Index k_last,
                       TermLists* transposed) {
     return PrimeTermEvaluation(p, q, r, k_first, k_last, transposed).evaluate();
+}
+
+PrimeTermsOfPair prime_terms_of_pair(Index p, Index q, PrimeTermsOfPair* transposed) {
+    const Index c = std::min(p, q) + 1;
+    PrimeTermsOfPair terms;
+    TermLists of_qp;
+    for (Index r = 1; r <= p + q + 1; ++r) {
+        const Index k_last = std::min(std::min(c, r), p + q + 2 - r);
+        terms.push_back(prime_terms(p, q, r, 0, k_last, transposed ? &of_qp : nullptr));
+        if (transposed) {
+            transposed->push_back(std::move(of_qp));
+        }
+    }
+    return terms;
 }
 
 } // namespace sorvellian

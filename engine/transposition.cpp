@@ -1,4 +1,4 @@
-#include "model/transposition.hpp"
+#include "engine/transposition.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -82,8 +82,9 @@ bool same_removals(const Removals& a, const Removals& b) {
     return std::all_of(twos, twos + 8, [](int c) { return c == 0; });
 }
 
-// x! y! < 2^53. The product of two exact doubles rounds to 2^53 or more exactly when it is 2^53
-// or more, so the test on the rounded product is exact.
+// x! y! < 2^53, with n! = 1 for n < 0 as the factor lists have it. The product of two exact
+// doubles rounds to 2^53 or more exactly when it is 2^53 or more, so the test on the rounded
+// product is exact.
 bool exact_product(Index x, Index y) {
     static const struct Factorials {
         double value[19]; // 18! is the largest factorial below 2^53
@@ -94,7 +95,12 @@ bool exact_product(Index x, Index y) {
             }
         }
     } factorials;
-    return x < 19 && y < 19 && factorials.value[x] * factorials.value[y] < 9007199254740992.0;
+    if (x >= 19 || y >= 19) {
+        return false;
+    }
+    const double x_factorial = factorials.value[std::max<Index>(x, 0)];
+    const double y_factorial = factorials.value[std::max<Index>(y, 0)];
+    return x_factorial * y_factorial < 9007199254740992.0;
 }
 
 // What the cancellation leaves of a! b!, multiplied out in order from 1.0.

@@ -1,16 +1,16 @@
-// The bracket integrals as sums of terms. Every term is a quotient of two factor lists, built
-// piece by piece in a fixed order (the positional cancellation sees that order), evaluated
-// once and added to its double sum in loop order. Terms are evaluated in batches (TermBatch);
-// their values reach the sums in the order they were built.
-#include "model/bracket_sums.hpp"
+// A and A_trippleprime as sums over w of terms. Every term is a quotient of two factor lists,
+// built piece by piece in a fixed order (the positional cancellation sees that order),
+// evaluated once and added to its double sum in loop order. Terms are evaluated in batches
+// (TermBatch); their values reach the sums in the order they were built.
+#include "engine/sums_over_w.hpp"
 
 #include <algorithm>
 #include <cmath>
 
 #include "arithmetic/factor_lists.hpp"
 #include "arithmetic/product.hpp"
-#include "model/term_batch.hpp"
-#include "model/transposition.hpp"
+#include "engine/term_batch.hpp"
+#include "engine/transposition.hpp"
 
 namespace sorvellian {
 
@@ -134,69 +134,6 @@ std::vector<double> sum_A_trippleprime(Index p, Index q, const std::vector<Order
         }
     }
     return sums;
-}
-
-// A'(p,q,r,l) = sum_{i=l-1}^{g} sum_{k=l-1}^{min(l,i)} sum_{w=0}^{min(p,q,p+q+1-r)-i} term(i,k,w)
-//   times Phi^(i-k) Gamma^w 2^(2w-1) M1^i M2^(p+q-i-w) mu, with
-//   mu = (p+q+1-r-i-w) M1 for k = l and -(r-i) M2 for k = l - 1.
-// Everything but mu is the same for the two orders l = k and l = k + 1 that use a term.
-WeightedPrimeTerms weigh_prime_terms(Index p, Index q, Index k, const std::vector<PrimeTerm>& terms,
-                                     const MassFractionPowers& M) {
-    WeightedPrimeTerms out{k, &terms, std::vector<double>(terms.size())};
-    for (std::size_t t = 0; t < terms.size(); ++t) {
-        const PrimeTerm& term = terms[t];
-        double a = term.numerator;
-        a *= M.Phi_to(term.i - k);
-        a *= M.Gamma_to(term.w);
-        if (term.w == 0) {
-            a *= 0.5;
-        }
-        a *= M.M1_to(term.i);
-        a *= M.M2_to(p + q - term.i - term.w);
-        out.weighted[t] = a;
-    }
-    return out;
-}
-
-double sum_A_prime(Index p, Index q, Index r, Index l, const WeightedPrimeTerms& lower,
-                   const WeightedPrimeTerms& upper, const MassFractionPowers& M) {
-    double sum = 0.0;
-    auto add = [&](const WeightedPrimeTerms& terms, std::size_t t) {
-        const PrimeTerm& term = (*terms.terms)[t];
-        const double X = static_cast<double>(p + q + 1 - r - term.i - term.w);
-        const double Y = static_cast<double>(r - term.i);
-        const double mu =
-            (X * M.M1) * (terms.k == l ? 1.0 : 0.0) - (Y * M.M2) * (terms.k == l - 1 ? 1.0 : 0.0);
-        sum = (terms.weighted[t] * mu) / term.denominator + sum;
-    };
-    // Both lists run over i ascending, w ascending; for each i the terms of k = l - 1 come
-    // before those of k = l.
-    std::size_t a = 0, b = 0;
-    const std::vector<PrimeTerm>&below = *lower.terms, &above = *upper.terms;
-    for (Index i = l - 1; i <= last_index(p, q, r); ++i) {
-        for (; a < below.size() && below[a].i == i; ++a) {
-            add(lower, a);
-        }
-        for (; b < above.size() && above[b].i == i; ++b) {
-            add(upper, b);
-        }
-    }
-    return sum;
-}
-
-MassFractionPowers::MassFractionPowers(double m1, double m2, Index tabled)
-    : M1(m1), M2(m2), Phi((M1 * M1 + M2 * M2) / ((M1 + M1) * M2)), Gamma((M1 - M2) / M2) {
-    for (Index e = 0; e <= tabled; ++e) {
-        const double x = static_cast<double>(e);
-        Phi_table_.push_back(std::pow(Phi, x));
-        Gamma_table_.push_back(std::pow(Gamma, x));
-        M1_table_.push_back(std::pow(M1, x));
-        M2_table_.push_back(std::pow(M2, x));
-    }
-}
-
-double MassFractionPowers::untabled(double base, Index e) {
-    return std::pow(base, static_cast<double>(e));
 }
 
 } // namespace sorvellian

@@ -1,0 +1,158 @@
+#include "engine/integral_rows.hpp"
+
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+
+#include "arithmetic/product.hpp"
+#include "engine/integral_store.hpp"
+#include "engine/mass_fraction_powers.hpp"
+#include "engine/prime_sums.hpp"
+#include "engine/prime_terms.hpp"
+#include "engine/sums_over_w.hpp"
+#include "model/interruption.hpp"
+
+namespace sorvellian {
+
+namespace {
+
+// Keeps `row` under `key`, charged the bytes it occupies.
+void keep(const StoreKey& key, const Row& row) {
+    store(key, row, shared_bytes(*row, heap_bytes(*row)));
+}
+
+// A row of values, grown while it was filled and then trimmed to its size, so that it holds no
+// spare capacity.
+std::shared_ptr<std::vector<double>> trimmed(std::shared_ptr<std::vector<double>> row) {
+    row->shrink_to_fit();
+    return row;
+}
+
+// The orders of a row (for_each_order) to f(orders) a few at a time, so that arguments whose
+// terms cannot be built fail on their first term rather than after the whole row has been
+// laid out, and so that an interruption is polled between the pieces.
+template <class F> void for_orders_of_row(Index p, Index q, Index first, Index step, F f) {
+    constexpr std::size_t piece = 64;
+    std::vector<Order> orders;
+    orders.reserve(piece);
+    for_each_order(p, q, first, step, [&](Index l, Index r) {
+        orders.push_back({r, l});
+        if (orders.size() == piece) {
+            poll_interruption();
+            f(orders);
+            orders.clear();
+        }
+    });
+    f(orders);
+}
+
+// The row kept under `key`, or else made: make(with_companion) gives it and, if asked, the row
+// kept under `companion` (the integral of the transposed pair), which is made along with it
+// when it is not kept already and is not the same row; both are kept.
+template <class Make>
+Row with_companion_row(const StoreKey& key, const StoreKey& companion, Make make) {
+    if (Row row = find_stored<std::vector<double>>(key)) {
+        return row;
+    }
+    const bool with_companion = !(companion == key) && !find_stored(companion);
+    const std::pair<Row, Row> rows = make(with_companion);
+    if (with_companion) {
+        keep(companion, rows.second);
+    }
+    keep(key, rows.first);
+    return rows.first;
+}
+
+// The row of A or A''' for (p, q). The integral at (q, p) has the same orders and mostly the
+// same terms, so its row is made along with it.
+template <class Sum>
+Row row_of_pair(Stored kind, Index p, Index q, Index first, Index step, Sum sum) {
+    const StoreKey key{kind, 0, 0, p, q}, companion{kind, 0, 0, q, p};
+    return with_companion_row(key, companion, [&](bool both) {
+        auto row = std::make_shared<std::vector<double>>();
+        auto transposed_row = std::make_shared<std::vector<double>>();
+        std::vector<double> transposed;
+        for_orders_of_row(p, q, first, step, [&](const std::vector<Order>& orders) {
+            const std::vector<double> values = sum(p, q, orders, both ? &transposed : nullptr);
+            row->insert(row->end(), values.begin(), values.end());
+            transposed_row->insert(transposed_row->end(), transposed.begin(), transposed.end());
+        });
+        return std::pair<Row, Row>(trimmed(row), trimmed(transposed_row));
+    });
+}
+
+} // namespace
+
+Row A_row(Index p, Index q) {
+    return row_of_pair(Stored::A_row, p, q, 1, 1, sum_A);
+}
+
+Row A_trippleprime_row(Index p, Index q) {
+    return row_of_pair(Stored::A_trippleprime_row, p, q, 2, 2, sum_A_trippleprime);
+}
+
+namespace {
+
+// The heap bytes of a pair's terms: its lists and the lists that hold them.
+std::size_t heap_bytes_of_terms(const PrimeTermsOfPair& terms) {
+    std::size_t bytes = heap_bytes(terms);
+    for (const auto& lists : terms) {
+        bytes += heap_bytes(lists);
+        for (const PrimeTermList& list : lists) {
+            bytes += heap_bytes(list);
+        }
+    }
+    return bytes;
+}
+
+// The A' terms of a pair (a, b), a >= b, and of (b, a): made together, since most of them are
+// the same, and kept as one entry; on the diagonal the terms of (a, a) serve both.
+struct PrimeTermsOfBoth {
+    PrimeTermsOfPair of_ab;
+    PrimeTermsOfPair of_ba;
+    const PrimeTermsOfPair& of(Index p, Index q) const { return p >= q ? of_ab : of_ba; }
+};
+
+std::size_t heap_bytes_of_terms(const PrimeTermsOfBoth& both) {
+    return heap_bytes_of_terms(both.of_ab) + heap_bytes_of_terms(both.of_ba);
+}
+
+// The A' terms of (p, q) and (q, p), kept or else made and kept.
+std::shared_ptr<const PrimeTermsOfBoth> prime_terms_kept(Index p, Index q) {
+    const Index a = std::max(p, q), b = std::min(p, q);
+    const StoreKey key{Stored::A_prime_terms, 0, 0, a, b};
+    if (auto kept = find_stored<PrimeTermsOfBoth>(key)) {
+        return kept;
+    }
+    auto made = std::make_shared<PrimeTermsOfBoth>();
+    made->of_ab = prime_terms_of_pair(a, b, a != b ? &made->of_ba : nullptr);
+    store(key, made, shared_bytes(*made, heap_bytes_of_terms(*made)));
+    return made;
+}
+
+Row A_prime_row_of(const PrimeTermsOfPair& terms, Index p, Index q, double M1, double M2) {
+    // Terms exist only while their factor lists fit, which bounds every exponent they need.
+    const Index tabled = std::min<Index>(p + q + 1, Product::capacity);
+    return std::make_shared<const std::vector<double>>(
+        A_prime_row_values(terms, p, q, *powers_of(M1, M2, tabled)));
+}
+
+} // namespace
+
+// The model needs the A' row of (p, q) with the mass fractions (M1, M2) along with that of
+// (q, p) with (M2, M1) (the orientations 12 and 21 of the collision sum), so both are made at
+// once: on the diagonal from the same terms, off it from the mostly shared terms of (q, p).
+Row A_prime_row(double M1, double M2, Index p, Index q) {
+    const StoreKey key{Stored::A_prime_row, bits_of(M1), bits_of(M2), p, q};
+    const StoreKey companion{Stored::A_prime_row, bits_of(M2), bits_of(M1), q, p};
+    return with_companion_row(key, companion, [&](bool both) {
+        const auto terms = prime_terms_kept(p, q);
+        const Row row = A_prime_row_of(terms->of(p, q), p, q, M1, M2);
+        if (!both) {
+            return std::pair<Row, Row>(row, nullptr);
+        }
+        return std::pair<Row, Row>(row, A_prime_row_of(terms->of(q, p), q, p, M2, M1));
+    });
+}
+
+} // namespace sorvellian

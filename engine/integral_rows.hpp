@@ -1,0 +1,76 @@
+#pragma once
+
+// The fast evaluation of the bracket integrals: the values of an integral for a pair (p, q),
+// at given mass fractions, to the same bits as the literal evaluation of every term's factor
+// lists (tests/reference/), which the tests compare it against.
+//
+// Files
+//   integral_rows          this interface: rows of values, kept in the store, and single values
+//   single_integrals       the single values, from the same sums as the rows
+//   integral_store         the bounded store of rows and of A_prime terms, kept between models
+//   sums_over_w            A and A_trippleprime: their terms built, evaluated, summed over w
+//   prime_terms            the A_prime terms without their mass-fraction factors
+//   prime_sums             the mass-fraction factors of the A_prime terms, and their sums
+//   mass_fraction_powers   the floating powers of one pair of mass fractions, tabled
+//   term_batch             the factor lists of eight terms, cancelled and multiplied together
+//   transposition          when a term of (q, p) has the value of the same term of (p, q)
+//
+// From a term's indices to a row of values. The literal evaluation of a term builds its
+// numerator and denominator lists, cancels equal integer factors position by position, and
+// multiplies each side out from 1.0: the integer factors in list order, then the floating
+// factors in list order; then it divides and adds the quotient to the sum.
+//   1. A, A_trippleprime (sums_over_w): each term's integer factors are written into a
+//      FactorChain, cancelled as a Frac is, and the chains of eight terms are multiplied in
+//      lockstep (term_batch), each chain with exactly the literal sequence of roundings.
+//   2. A_prime (prime_terms): the terms (i, k, w) of one family (i, w) share their numerator and
+//      the first seven pieces of their denominator, so these are built, compared and multiplied
+//      once for a group of terms whose cancellation runs in the same blocks. Exact fact: a
+//      cancelled numerator factor 2^e changes the shared numerator product by an exact factor
+//      2^-e (its factors are at least 1 in size, so nothing underflows).
+//   3. The integer parts from 2 do not depend on the masses: the products of both sides are
+//      kept per pair (p, q) in the store. Exact fact: the floating factors stand after all
+//      integer factors in the literal chains, so the kept integer product is the literal
+//      chain's own partial product.
+//   4. At given mass fractions (prime_sums): each kept numerator times Phi^(i-k), Gamma^w,
+//      [0.5], M1^i, M2^(p+q-i-w) in list order (shared by the orders l = k and l = k + 1),
+//      times mu, over its denominator; the two values of a term, as the orders l = k + 1 and
+//      l = k add it, in the two lanes of one register (each lane rounds as alone). One walk
+//      over the terms of an r (i ascending, then k ascending) adds each value to its sum in
+//      the literal loop order, for all l at once.
+//   5. Transposed pairs: a term of (q, p) has the same numerator as that of (p, q), and its
+//      denominator differs only in its first two factorials; transposition tells when the two
+//      values are the same double, so one evaluation serves both rows.
+//   6. Rows are kept in the store under their pair (and mass fractions for A_prime); a row of
+//      (p, q) is made together with that of (q, p). A long construction can look for an
+//      interruption between the pieces of orders of an A or A_trippleprime row
+//      (for_orders_of_row) and between the values of r of the A_prime terms of a pair
+//      (prime_terms_of_pair): each piece takes well under a millisecond up to N = 20.
+#include <memory>
+#include <vector>
+
+#include "model/index_arithmetic.hpp"
+
+namespace sorvellian {
+
+// The values of one bracket integral at every order (l, r) that the collision sum of (p, q)
+// visits, in the sum's loop order: l ascending, and for each l, r = l ... p + q + 2 - l.
+// A and A_prime rows run over l = 1 ... min(p, q) + 1, A_trippleprime rows over the even l.
+using Row = std::shared_ptr<const std::vector<double>>;
+
+Row A_row(Index p, Index q);
+Row A_trippleprime_row(Index p, Index q);
+// The A_prime row for the mass fractions (M1, M2).
+Row A_prime_row(double M1, double M2, Index p, Index q);
+
+// Single values, for any 64-bit indices (the rows keep nothing of them). They throw
+// std::length_error where a term's factor list would exceed Product::capacity and
+// std::overflow_error where an integer factor exceeds 32 bits.
+double A_value(Index p, Index q, Index r, Index l);
+double A_trippleprime_value(Index p, Index q, Index r, Index l);
+double A_prime_value(double M1, double M2, Index p, Index q, Index r, Index l);
+
+// Rows are kept in the store of integral_store.hpp, which charges each row its values, its
+// owner and its node (about 200 bytes beyond the values). A construction of the reference
+// mixture keeps 332 rows in 0.14 MB at N = 10, 1,262 rows in 1.29 MB at N = 20.
+
+} // namespace sorvellian
