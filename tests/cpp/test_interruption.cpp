@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "model/integral_rows.hpp"
+#include "engine/integral_store.hpp"
 #include "model/interruption.hpp"
 #include "model/mixture_model.hpp"
 #include "tests/reference/reference_model.hpp"
@@ -32,8 +32,9 @@ template <class Model> Model reference_mixture(int N) {
     return Model({5.5, 10.1}, {{1.5, 2.0}, {2.0, 2.5}}, {0.3, 0.7}, 300.0, 1e5, N);
 }
 
+// A new bound empties the store.
 void empty_row_store() {
-    sorvellian::set_row_cache_capacity(sorvellian::default_row_cache_capacity);
+    sorvellian::set_store_capacity(sorvellian::store_capacity_bytes());
 }
 
 // The polls that `run` makes from an empty store of rows.
