@@ -1,4 +1,5 @@
-// Python binding of the exact engine: the extension module sorvellian_transport._exact.
+// Python binding of the exact engine: the extension module _sorvellian_exact, which
+// sorvellian_transport.exact wraps.
 //
 // Thin by design: arguments arrive as floats and an int (the companion package validates the
 // mixture), results leave as lists and dicts of floats. A long evaluation checks for signals
@@ -73,7 +74,7 @@ py::dict exact_convergence(double m1, double m2, double sigma1, double sigma2, d
 
 }  // namespace
 
-PYBIND11_MODULE(_exact, m) {
+PYBIND11_MODULE(_sorvellian_exact, m) {
     m.doc() = "The exact engine: the order-N Sonine system of a binary hard-sphere mixture and "
               "its transport coefficients without rounding error that reaches the results.";
     m.attr("largest_order") = exact::largest_order;

@@ -1,4 +1,4 @@
-"""The exact evaluation: the expansion from the engine ``sorvellian_transport._exact``.
+"""The exact evaluation: the expansion from the engine ``_sorvellian_exact``.
 
 The engine evaluates the same order-N system as the module ``Sorvellian`` without rounding
 error that reaches its results (docs/exact_evaluation.md): the inputs as the exact values of
@@ -13,7 +13,7 @@ from typing import Dict, List, Sequence, Tuple, cast
 import numpy as np
 from numpy.typing import NDArray
 
-from . import _exact
+import _sorvellian_exact as _exact
 from .mixture import Mixture
 from .results import TransportResult
 

@@ -1,4 +1,4 @@
-"""The exact engine (sorvellian_transport._exact) against independent values: the literal
+"""The exact engine (_sorvellian_exact) against independent values: the literal
 rational evaluation of the module's formulas, the bit-exact module within its own rounding,
 and published limits of rigid-sphere transport."""
 import math
@@ -15,7 +15,7 @@ from hypothesis import given, settings
 from hypothesis import strategies as st
 
 import Sorvellian
-from sorvellian_transport import _exact
+import _sorvellian_exact as _exact
 
 from literal_system import literal_system
 
@@ -201,7 +201,7 @@ def test_order_beyond_the_limit_is_refused() -> None:
 
 
 def test_ctrl_c_interrupts_a_long_evaluation(tmp_path: "os.PathLike[str]") -> None:
-    script = ("from sorvellian_transport import _exact\n"
+    script = ("import _sorvellian_exact as _exact\n"
               "import sys\n"
               "print('started', flush=True)\n"
               "try:\n"
