@@ -1,6 +1,9 @@
 #include "exact/sonine_system.hpp"
 
+#include <memory>
+
 #include "exact/collision_sums.hpp"
+#include "exact/pure_sums.hpp"
 
 namespace exact {
 
@@ -9,8 +12,9 @@ SonineSystem::SonineSystem(const Mixture& mixture, int N, Constants constants,
     : N_(N), factors_(mixture, constants, precision),
       entries_(static_cast<std::size_t>(2 * N + 1) * (2 * N + 1), Real(precision)) {
     const PhysicalFactors& f = factors_;
-    const SymmetricTable C = cross_sums(N, precision, check);
-    const SymmetricTable L = like_sums(N, precision, check);
+    const std::shared_ptr<const PureSums> pure = pure_sums(N, precision, check);
+    const SymmetricTable& C = pure->cross;
+    const SymmetricTable& L = pure->like;
     const SymmetricTable U12 = unlike_sums(N, f.M1, f.M2, check);
     const SymmetricTable U21 = unlike_sums(N, f.M2, f.M1, check);
 
