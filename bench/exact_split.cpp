@@ -36,12 +36,14 @@ double median_seconds(const Work& work) {
 void split(int N, exact::Precisions precisions) {
     const exact::PhysicalFactors f(mixture, exact::Constants::exact_pi, precisions.sums);
     const double pure = median_seconds([&] {
-        exact::cross_sums(N, precisions.sums, no_check);
-        exact::like_sums(N, precisions.sums, no_check);
+        const exact::SymmetricTable weight = exact::factorial_weights(N, precisions.sums);
+        exact::cross_sums(N, weight, no_check);
+        exact::like_sums(N, weight, no_check);
     });
+    const exact::SymmetricTable weight = exact::factorial_weights(N, precisions.sums);
     const double unlike = median_seconds([&] {
-        exact::unlike_sums(N, f.M1, f.M2, no_check);
-        exact::unlike_sums(N, f.M2, f.M1, no_check);
+        exact::unlike_sums(N, f.M1, f.M2, weight, no_check);
+        exact::unlike_sums(N, f.M2, f.M1, weight, no_check);
     });
     // The store holds the pure sums after the first construction.
     const exact::SonineSystem system(mixture, N, exact::Constants::exact_pi, precisions.sums,

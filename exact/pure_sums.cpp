@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "exact/collision_sums.hpp"
@@ -44,8 +45,11 @@ std::shared_ptr<const PureSums> pure_sums(int N, mpfr_prec_t precision, const Ch
     if (std::shared_ptr<const PureSums> sums = found(N, precision)) return sums;
     // Evaluated outside the lock: other threads go on meanwhile, and an interruption through
     // `check` leaves the store as it was.
+    SymmetricTable weight = factorial_weights(N, precision);
+    SymmetricTable cross = cross_sums(N, weight, check);
+    SymmetricTable like = like_sums(N, weight, check);
     auto sums = std::make_shared<const PureSums>(
-        PureSums{cross_sums(N, precision, check), like_sums(N, precision, check)});
+        PureSums{std::move(weight), std::move(cross), std::move(like)});
     keep(N, precision, sums);
     return sums;
 }

@@ -1,10 +1,11 @@
-// The cross and like sums C(p, q) and L(p, q) of collision_sums.hpp, kept between evaluations.
+// The cross and like sums C(p, q) and L(p, q) of collision_sums.hpp and the factorial weights
+// of all three sums, kept between evaluations.
 //
 // They are pure numbers: they depend on neither the masses nor any other input, only on the
 // order N and the working precision. A sweep over mass ratios (or any other input) at one order
 // therefore evaluates them once per precision and reuses them. The store keeps the tables of
 // the `kept_pure_sums` most recently used pairs (N, precision), which bounds its memory: at
-// most 2 kept_pure_sums (N + 1)(N + 2) / 2 numbers, 23 MB at N = 200.
+// most 3 kept_pure_sums (N + 1)(N + 2) / 2 numbers, about 36 MB at N = 200.
 #pragma once
 
 #include <mpfr.h>
@@ -18,7 +19,7 @@
 namespace exact {
 
 struct PureSums {
-    SymmetricTable cross, like;
+    SymmetricTable weight, cross, like;  // 1 / (a! b!), C(p, q), L(p, q)
 };
 
 // Two pairs serve one checked evaluation (its two precisions), so that a sweep at one order

@@ -15,8 +15,8 @@ SonineSystem::SonineSystem(const Mixture& mixture, int N, Constants constants,
     const std::shared_ptr<const PureSums> pure = pure_sums(N, precision, check);
     const SymmetricTable& C = pure->cross;
     const SymmetricTable& L = pure->like;
-    const SymmetricTable U12 = unlike_sums(N, f.M1, f.M2, check);
-    const SymmetricTable U21 = unlike_sums(N, f.M2, f.M1, check);
+    const SymmetricTable U12 = unlike_sums(N, f.M1, f.M2, pure->weight, check);
+    const SymmetricTable U21 = unlike_sums(N, f.M2, f.M1, pure->weight, check);
 
     // The factors 8 S12 x1 x2, 8 S1 x1^2, 8 S2 x2^2 and sqrt(M1 M2).
     Real unlike(precision), like1(precision), like2(precision), root(precision);
