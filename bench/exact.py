@@ -7,9 +7,11 @@ process, with nothing cached), on one thread:
    working precision chosen and the peak resident memory of the process;
 2. the system of order N alone (without the solve), against which the whole convergence
    table 0 ... N is compared;
-3. a mass-ratio sweep: the first mass ratio of a process and each new one after it.
+3. a mass-ratio sweep at N = 30, 70, 100: the first mass ratio of a process and each new one
+   after it, which finds the mass-independent sums in the engine's store.
 
 Run with: .venv/bin/python bench/exact.py [--runs R]   (default 5 runs; about a minute)
+(`build/cpp/bench/exact_split`, built by scripts/test, splits one evaluation into its parts.)
 """
 import argparse
 import json
@@ -17,6 +19,7 @@ import os
 import statistics
 import subprocess
 import sys
+import tempfile
 from typing import Dict, List
 
 # He-Ar-like masses with a wider spread of diameters; x1 = 0.3.
@@ -47,8 +50,10 @@ print(json.dumps(out))
 
 
 def child(N: int, what: str) -> Dict[str, object]:
+    # Outside the checkout, whose source folder sorvellian_transport lacks the compiled engine.
     result = subprocess.run([sys.executable, "-c", CHILD, json.dumps([ARGUMENTS, N, what])],
-                            check=True, capture_output=True, text=True)
+                            check=True, capture_output=True, text=True,
+                            cwd=tempfile.gettempdir())
     return dict(json.loads(result.stdout))
 
 
@@ -74,13 +79,13 @@ def main() -> None:
               f"| {table[0]['precision']} | "
               f"{median([float(r['peak_kib']) for r in table]) / 1024:.0f} MiB |")
     print()
-    for N in (30, 100):
+    print("| N | first mass ratio | each following one | ratio |")
+    print("|---|---|---|---|")
+    for N in (30, 70, 100):
         sweeps = [child(N, "sweep") for _ in range(runs)]
         first = median([float(r["first"]) for r in sweeps])
         following = median([t for r in sweeps for t in r["next"]])  # type: ignore[union-attr]
-        print(f"mass-ratio sweep at N = {N}: first mass ratio {first:.3g} s, each new one "
-              f"{following:.3g} s (ratio {first / following:.2f})")
-
+        print(f"| {N} | {first:.3g} s | {following:.3g} s | {first / following:.2f} |")
 
 if __name__ == "__main__":
     main()

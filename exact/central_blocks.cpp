@@ -11,10 +11,10 @@ int offset_at(int k) { return k % 2 == 1 ? (k + 1) / 2 : -(k / 2); }
 
 }  // namespace
 
-std::vector<BlockInverse> central_block_inverses(const SonineSystem& system, const Check& check) {
+std::vector<BlockInverse> central_block_inverses(const SonineSystem& system, mpfr_prec_t precision,
+                                                const Check& check) {
     const int N = system.order();
     const int size = 2 * N + 1;
-    const mpfr_prec_t precision = system.at(0, 0).precision();
     std::vector<Real> L(static_cast<std::size_t>(size) * size, Real(precision));
     auto l = [&](int i, int j) -> Real& { return L[static_cast<std::size_t>(i) * size + j]; };
     std::vector<Real> D(size, Real(precision)), LD(size, Real(precision));

@@ -29,8 +29,10 @@ struct BlockInverse {
     std::vector<Real> Q;
 };
 
-// The forms of the central blocks of orders 0 ... N. Throws std::invalid_argument when a
-// block is singular (a zero pivot).
-std::vector<BlockInverse> central_block_inverses(const SonineSystem& system, const Check& check);
+// The forms of the central blocks of orders 0 ... N, factorised at `precision` (the entries
+// rounded to it; the solve loses few bits, see precision.hpp). Throws std::invalid_argument
+// when a block is singular (a zero pivot).
+std::vector<BlockInverse> central_block_inverses(const SonineSystem& system, mpfr_prec_t precision,
+                                                const Check& check);
 
 }  // namespace exact

@@ -80,19 +80,17 @@ OrderCoefficients order_coefficients(int N, bool even_only, const Row& inverse_f
 }
 
 // sum_j G(p + q, j) / ((p - j)! (q - j)!) over j = 0 ... min(p, q), for every p >= q.
-SymmetricTable combine(int N, const std::vector<Row>& G, const Row& inverse_factorial,
+SymmetricTable combine(int N, const std::vector<Row>& G, const SymmetricTable& weight,
                        const Check& check) {
-    SymmetricTable table(N, inverse_factorial[0].precision());
-    Real term(inverse_factorial[0].precision());
+    const mpfr_prec_t precision = G[0][0].precision();
+    SymmetricTable table(N, precision);
     for (int p = 0; p <= N; ++p) {
         check();
         for (int q = 0; q <= p; ++q) {
             Real& sum = table.at(p, q);
-            for (int j = 0; j <= q; ++j) {
-                mpfr_mul(term.get(), G[p + q][j].get(), inverse_factorial[p - j].get(), MPFR_RNDN);
-                mpfr_fma(sum.get(), term.get(), inverse_factorial[q - j].get(), sum.get(),
+            for (int j = 0; j <= q; ++j)
+                mpfr_fma(sum.get(), G[p + q][j].get(), weight.at(p - j, q - j).get(), sum.get(),
                          MPFR_RNDN);
-            }
         }
     }
     return table;
@@ -127,13 +125,23 @@ std::vector<Row> cross_terms(int N, bool even_only, mpfr_prec_t precision) {
 
 }  // namespace
 
-SymmetricTable cross_sums(int N, mpfr_prec_t precision, const Check& check) {
-    return combine(N, cross_terms(N, false, precision), inverse_factorials(N, precision), check);
+SymmetricTable factorial_weights(int N, mpfr_prec_t precision) {
+    const Row inverse_factorial = inverse_factorials(N, precision);
+    SymmetricTable weight(N, precision);
+    for (int a = 0; a <= N; ++a)
+        for (int b = 0; b <= a; ++b)
+            mpfr_mul(weight.at(a, b).get(), inverse_factorial[a].get(), inverse_factorial[b].get(),
+                     MPFR_RNDN);
+    return weight;
 }
 
-SymmetricTable like_sums(int N, mpfr_prec_t precision, const Check& check) {
+SymmetricTable cross_sums(int N, const SymmetricTable& weight, const Check& check) {
+    return combine(N, cross_terms(N, false, weight.at(0, 0).precision()), weight, check);
+}
+
+SymmetricTable like_sums(int N, const SymmetricTable& weight, const Check& check) {
     SymmetricTable table =
-        combine(N, cross_terms(N, true, precision), inverse_factorials(N, precision), check);
+        combine(N, cross_terms(N, true, weight.at(0, 0).precision()), weight, check);
     for (int p = 0; p <= N; ++p)
         for (int q = 0; q <= p; ++q)
             mpfr_div_2ui(table.at(p, q).get(), table.at(p, q).get(), p + q, MPFR_RNDN);
@@ -146,7 +154,8 @@ SymmetricTable like_sums(int N, mpfr_prec_t precision, const Check& check) {
 //   b_i(t)  = (i + 1)! (1/2)_(t-i) [M1 K1(i) (2t + 3)/2 + M2 K2(i) (i + 2)],
 //   K1(i)   = sum_{k=1}^{i} c_k Phi^(i-k) / (k! (i - k)!),
 //   K2(i)   = sum_{k=0}^{i} c_{k+1} Phi^(i-k) / (k! (i - k)!).
-SymmetricTable unlike_sums(int N, const Real& M1, const Real& M2, const Check& check) {
+SymmetricTable unlike_sums(int N, const Real& M1, const Real& M2, const SymmetricTable& weight,
+                           const Check& check) {
     const mpfr_prec_t precision = M1.precision();
     const Row inverse_factorial = inverse_factorials(N, precision);
     const Row factorial = factorials(N + 1, precision);
@@ -221,7 +230,7 @@ SymmetricTable unlike_sums(int N, const Real& M1, const Real& M2, const Check& c
             if (t % 2 != 0) mpfr_neg(g.get(), g.get(), MPFR_RNDN);
         }
     }
-    return combine(N, G, inverse_factorial, check);
+    return combine(N, G, weight, check);
 }
 
 }  // namespace exact

@@ -9,8 +9,9 @@
 // orientation 21 call it with the two exchanged). All three are evaluated in regrouped form
 // (docs/exact_evaluation.md derives it): the sum over r of every integral is a finite difference
 // with a closed form, after which each entry is one short sum over the index shared by the
-// factorials (p - j)! (q - j)!. The cost of a table is O(N^3) operations at the working
-// precision.
+// factorials (p - j)! (q - j)!, whose weights 1 / ((p - j)! (q - j)!) are a table of their own
+// (factorial_weights, a pure number like C and L). The cost of a table is O(N^3) operations
+// at the working precision.
 #pragma once
 
 #include <mpfr.h>
@@ -21,8 +22,12 @@
 
 namespace exact {
 
-SymmetricTable cross_sums(int N, mpfr_prec_t precision, const Check& check);
-SymmetricTable like_sums(int N, mpfr_prec_t precision, const Check& check);
-SymmetricTable unlike_sums(int N, const Real& M1, const Real& M2, const Check& check);
+// 1 / (a! b!) for 0 <= a, b <= N, at `precision`; the sums take their precision from it.
+SymmetricTable factorial_weights(int N, mpfr_prec_t precision);
+
+SymmetricTable cross_sums(int N, const SymmetricTable& weight, const Check& check);
+SymmetricTable like_sums(int N, const SymmetricTable& weight, const Check& check);
+SymmetricTable unlike_sums(int N, const Real& M1, const Real& M2, const SymmetricTable& weight,
+                           const Check& check);
 
 }  // namespace exact

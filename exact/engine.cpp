@@ -19,15 +19,21 @@ void check_order(int N) {
                                     std::to_string(largest_order) + ")");
 }
 
-// The values of `evaluate` at the checked working precision when `precision` is 0 (set to the
-// accepted one), else at `precision` as it is.
+// The values of `evaluate` at the checked working precisions when `precision` is 0 (set to
+// the accepted precision of the sums), else with sums and solve at `precision` as it is.
 template <class Evaluate>
 std::vector<Real> evaluated(int N, const Evaluate& evaluate, mpfr_prec_t& precision) {
     if (precision < 0 || precision > largest_precision)
         throw std::invalid_argument("precision must lie in 0 ... " +
                                     std::to_string(largest_precision) + " bits");
-    if (precision > 0) return evaluate(std::max<mpfr_prec_t>(precision, MPFR_PREC_MIN));
-    return checked_values(starting_precision(N), evaluate, precision);
+    if (precision > 0) {
+        const mpfr_prec_t given = std::max<mpfr_prec_t>(precision, MPFR_PREC_MIN);
+        return evaluate(Precisions{given, given});
+    }
+    Precisions accepted{};
+    std::vector<Real> values = checked_values(starting_precisions(N), evaluate, accepted);
+    precision = accepted.sums;
+    return values;
 }
 
 }  // namespace
@@ -36,8 +42,8 @@ RoundedSystem rounded_system(const Mixture& mixture, int N, Constants constants,
                              const Check& check, long precision) {
     check_order(N);
     const int size = 2 * N + 1;
-    auto evaluate = [&](mpfr_prec_t precision) {
-        const SonineSystem system(mixture, N, constants, precision, check);
+    auto evaluate = [&](Precisions precisions) {
+        const SonineSystem system(mixture, N, constants, precisions.sums, check);
         std::vector<Real> values;
         values.reserve(static_cast<std::size_t>(size) * size + 1);
         for (int p = -N; p <= N; ++p)
@@ -58,10 +64,10 @@ RoundedSystem rounded_system(const Mixture& mixture, int N, Constants constants,
 Convergence transport_convergence(const Mixture& mixture, int N, const Check& check,
                                   long precision) {
     check_order(N);
-    auto evaluate = [&](mpfr_prec_t precision) {
-        const SonineSystem system(mixture, N, Constants::exact_pi, precision, check);
-        const std::vector<TransportValues> sequence =
-            transport_sequence(mixture, system, central_block_inverses(system, check));
+    auto evaluate = [&](Precisions precisions) {
+        const SonineSystem system(mixture, N, Constants::exact_pi, precisions.sums, check);
+        const std::vector<TransportValues> sequence = transport_sequence(
+            mixture, system, central_block_inverses(system, precisions.solve, check));
         std::vector<Real> values;
         for (const TransportValues& v : sequence)
             for (const Real* r : {&v.D12, &v.D12_first, &v.D12_ratio, &v.k_T, &v.alpha_T,

@@ -1,16 +1,17 @@
-// The working precision of an evaluation of order N, and the check that it suffices.
+// The working precisions of an evaluation of order N, and the check that they suffice.
 //
 // The sums of the system cancel: the sum of the magnitudes of their terms exceeds the magnitude
-// of the result by a factor that grows geometrically with the order, and the solve loses
-// digits to the conditioning of the matrix in the same way. The starting precision covers the
-// measured growth of both with a margin (docs/exact_evaluation.md has the measurements); the
-// evaluation is then repeated at a higher precision, and a result is accepted only where both
-// agree far below the last bit of a double.
+// of the result by a factor that grows geometrically with the order. The starting precision of
+// the sums covers the measured growth with a margin (docs/exact_evaluation.md has the
+// measurements). The solve loses far less: with the entries exact, its results lose at most
+// 8 bits at every order measured, so it runs at a precision of its own, far below that of the
+// sums. The evaluation is then repeated with both precisions 64 bits higher, and a result is
+// accepted only where both evaluations agree far below the last bit of a double; where they do
+// not, both precisions are raised by half and the check repeated.
 #pragma once
 
 #include <mpfr.h>
 
-#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -18,8 +19,16 @@
 
 namespace exact {
 
-inline mpfr_prec_t starting_precision(int N) { return 96 + 3 * static_cast<mpfr_prec_t>(N); }
-inline mpfr_prec_t checking_precision(mpfr_prec_t precision) { return precision + precision / 2 + 64; }
+// The precision of the sums and that of the solve [bits].
+struct Precisions {
+    mpfr_prec_t sums, solve;
+};
+
+inline Precisions starting_precisions(int N) { return {96 + 3 * static_cast<mpfr_prec_t>(N), 128}; }
+inline Precisions checking_precisions(Precisions p) { return {p.sums + 64, p.solve + 64}; }
+inline Precisions raised_precisions(Precisions p) {
+    return {p.sums + p.sums / 2 + 64, p.solve + p.solve / 2 + 64};
+}
 constexpr mpfr_prec_t largest_precision = 1 << 16;
 
 // True when `low` and `high` round to the same double and differ by at most 2^-64 |high|
@@ -35,26 +44,25 @@ inline bool agree(const Real& low, const Real& high) {
     return mpfr_cmpabs(difference.get(), high.get()) <= 0;
 }
 
-// Evaluates at `precision` and at its checking precision, raising both until every value
-// agrees; returns the values of the higher precision, and in `accepted` the lower one (the
-// working precision the check found sufficient).
+// Evaluates at `precisions` and at their checking precisions, raising both until every value
+// agrees; returns the values of the higher precisions, and in `accepted` the lower ones (the
+// working precisions the check found sufficient).
 template <class Evaluate>
-std::vector<Real> checked_values(mpfr_prec_t precision, const Evaluate& evaluate,
-                                 mpfr_prec_t& accepted) {
-    std::vector<Real> low = evaluate(precision);
+std::vector<Real> checked_values(Precisions precisions, const Evaluate& evaluate,
+                                 Precisions& accepted) {
     while (true) {
-        const mpfr_prec_t higher = checking_precision(precision);
-        if (higher > largest_precision)
+        const Precisions higher = checking_precisions(precisions);
+        if (higher.sums > largest_precision || higher.solve > largest_precision)
             throw std::overflow_error("the evaluation did not settle below the largest precision");
+        const std::vector<Real> low = evaluate(precisions);
         std::vector<Real> high = evaluate(higher);
         bool settled = true;
         for (std::size_t k = 0; k < low.size() && settled; ++k) settled = agree(low[k], high[k]);
         if (settled) {
-            accepted = precision;
+            accepted = precisions;
             return high;
         }
-        precision = higher;
-        low = std::move(high);
+        precisions = raised_precisions(precisions);
     }
 }
 

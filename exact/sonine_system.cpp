@@ -1,6 +1,9 @@
 #include "exact/sonine_system.hpp"
 
+#include <memory>
+
 #include "exact/collision_sums.hpp"
+#include "exact/pure_sums.hpp"
 
 namespace exact {
 
@@ -9,10 +12,11 @@ SonineSystem::SonineSystem(const Mixture& mixture, int N, Constants constants,
     : N_(N), factors_(mixture, constants, precision),
       entries_(static_cast<std::size_t>(2 * N + 1) * (2 * N + 1), Real(precision)) {
     const PhysicalFactors& f = factors_;
-    const SymmetricTable C = cross_sums(N, precision, check);
-    const SymmetricTable L = like_sums(N, precision, check);
-    const SymmetricTable U12 = unlike_sums(N, f.M1, f.M2, check);
-    const SymmetricTable U21 = unlike_sums(N, f.M2, f.M1, check);
+    const std::shared_ptr<const PureSums> pure = pure_sums(N, precision, check);
+    const SymmetricTable& C = pure->cross;
+    const SymmetricTable& L = pure->like;
+    const SymmetricTable U12 = unlike_sums(N, f.M1, f.M2, pure->weight, check);
+    const SymmetricTable U21 = unlike_sums(N, f.M2, f.M1, pure->weight, check);
 
     // The factors 8 S12 x1 x2, 8 S1 x1^2, 8 S2 x2^2 and sqrt(M1 M2).
     Real unlike(precision), like1(precision), like2(precision), root(precision);

@@ -13,15 +13,16 @@ Real thermal_speed(double x, const Real& c, double T, double m) {
     return v;
 }
 
-// sum += term, where a sum that cancels to within the rounding of its parts is exactly zero
-// (identical species have k_T = 0: the two parts are equal and opposite).
-void cancelled_sum(Real& sum, const Real& term) {
+// sum += term, where a sum that cancels to within the rounding of its parts, which carry
+// `resolved` bits, is exactly zero (identical species have k_T = 0: the two parts are equal
+// and opposite).
+void cancelled_sum(Real& sum, const Real& term, mpfr_prec_t resolved) {
     Real scale(sum.precision()), t(sum.precision());
     mpfr_abs(scale.get(), sum.get(), MPFR_RNDN);
     mpfr_abs(t.get(), term.get(), MPFR_RNDN);
     mpfr_add(scale.get(), scale.get(), t.get(), MPFR_RNDN);
     mpfr_add(sum.get(), sum.get(), term.get(), MPFR_RNDN);
-    mpfr_mul_2si(scale.get(), scale.get(), 32 - static_cast<long>(sum.precision()), MPFR_RNDN);
+    mpfr_mul_2si(scale.get(), scale.get(), 32 - static_cast<long>(resolved), MPFR_RNDN);
     if (mpfr_cmpabs(sum.get(), scale.get()) <= 0) mpfr_set_zero(sum.get(), 1);
 }
 
@@ -97,7 +98,8 @@ std::vector<TransportValues> transport_sequence(const Mixture& mixture,
         mpfr_div(values.k_T.get(), values.k_T.get(), f.sqrt_M1.get(), MPFR_RNDN);
         mpfr_mul_d(x.get(), d2.get(), mixture.x2, MPFR_RNDN);
         mpfr_div(x.get(), x.get(), f.sqrt_M2.get(), MPFR_RNDN);
-        cancelled_sum(values.k_T, x);
+        // The parts are as precise as the solve that gave them.
+        cancelled_sum(values.k_T, x, Q.at(0, 0).precision());
         mpfr_div(values.k_T.get(), values.k_T.get(), d0.get(), MPFR_RNDN);
         mpfr_mul_si(values.k_T.get(), values.k_T.get(), -5, MPFR_RNDN);
         mpfr_div_2ui(values.k_T.get(), values.k_T.get(), 1, MPFR_RNDN);

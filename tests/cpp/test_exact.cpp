@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "exact/engine.hpp"
+#include "exact/pure_sums.hpp"
 
 namespace {
 
@@ -30,6 +31,12 @@ TEST(ExactEngine, OrdersOutsideTheLimitAreRefused) {
     EXPECT_THROW(exact::transport_convergence(identical, -1, [] {}), std::invalid_argument);
     EXPECT_THROW(exact::transport_convergence(identical, exact::largest_order + 1, [] {}),
                  std::invalid_argument);
+}
+
+TEST(ExactEngine, StoreOfPureSumsStaysBounded) {
+    // Every order evaluates its pure sums at two precisions: six orders would need twelve.
+    for (int N = 1; N <= 6; ++N) exact::transport_convergence(identical, N, [] {});
+    EXPECT_EQ(exact::stored_pure_sums(), exact::kept_pure_sums);
 }
 
 struct Interrupted {};

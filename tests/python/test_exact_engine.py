@@ -1,6 +1,7 @@
 """The exact engine (_sorvellian_exact) against independent values: the literal
 rational evaluation of the module's formulas, the bit-exact module within its own rounding,
 and published limits of rigid-sphere transport."""
+import json
 import math
 import os
 import signal
@@ -179,6 +180,20 @@ def test_solution_is_the_same_at_two_precisions(case: Case) -> None:
         run = convergence(case, N, precision=bits)
         for key in ("D12_ratio", "alpha_T", "thermal_conductivity"):
             assert run[key][1:] == checked[key][1:], (bits, key)
+
+
+def test_mass_ratio_sweep_equals_fresh_calls(tmp_path: "os.PathLike[str]") -> None:
+    # A sweep reuses the mass-independent sums of its first call; each of its results must be
+    # that of a fresh process, which evaluates everything anew.
+    N = 40
+    cases = [([1.0, ratio], DISPARATE[1], DISPARATE[2]) for ratio in (40.0, 3.0, 0.2)]
+    sweep = [convergence(case, N) for case in cases]
+    script = ("import json, sys\nfrom sorvellian_transport import _exact\n"
+              "print(json.dumps(_exact.convergence(*json.loads(sys.argv[1]), %d)))" % N)
+    for case, result in zip(cases, sweep):
+        fresh = subprocess.run([sys.executable, "-c", script, json.dumps(arguments(case))],
+                               capture_output=True, text=True, check=True, cwd=tmp_path)
+        assert fresh.stdout.strip() == json.dumps(result)
 
 
 def test_central_blocks_are_the_lower_orders() -> None:
