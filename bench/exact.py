@@ -19,7 +19,6 @@ import os
 import statistics
 import subprocess
 import sys
-import tempfile
 from typing import Dict, List
 
 # He-Ar-like masses with a wider spread of diameters; x1 = 0.3.
@@ -27,7 +26,7 @@ ARGUMENTS = (6.646e-27, 6.634e-26, 2.18e-10, 3.64e-10, 2.91e-10, 0.3, 0.7, 300.0
 
 CHILD = r"""
 import json, resource, sys, time
-from sorvellian_transport import _exact
+import _sorvellian_exact as _exact
 args, N, what = json.loads(sys.argv[1])
 out = {}
 start = time.perf_counter()
@@ -50,10 +49,8 @@ print(json.dumps(out))
 
 
 def child(N: int, what: str) -> Dict[str, object]:
-    # Outside the checkout, whose source folder sorvellian_transport lacks the compiled engine.
     result = subprocess.run([sys.executable, "-c", CHILD, json.dumps([ARGUMENTS, N, what])],
-                            check=True, capture_output=True, text=True,
-                            cwd=tempfile.gettempdir())
+                            check=True, capture_output=True, text=True)
     return dict(json.loads(result.stdout))
 
 

@@ -188,7 +188,7 @@ def test_mass_ratio_sweep_equals_fresh_calls(tmp_path: "os.PathLike[str]") -> No
     N = 40
     cases = [([1.0, ratio], DISPARATE[1], DISPARATE[2]) for ratio in (40.0, 3.0, 0.2)]
     sweep = [convergence(case, N) for case in cases]
-    script = ("import json, sys\nfrom sorvellian_transport import _exact\n"
+    script = ("import json, sys\nimport _sorvellian_exact as _exact\n"
               "print(json.dumps(_exact.convergence(*json.loads(sys.argv[1]), %d)))" % N)
     for case, result in zip(cases, sweep):
         fresh = subprocess.run([sys.executable, "-c", script, json.dumps(arguments(case))],
