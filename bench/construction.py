@@ -9,6 +9,7 @@ Medians over several runs (fresh processes for the first construction).
 import statistics
 import subprocess
 import sys
+from typing import List, Tuple
 
 PROBE = """
 import time, Sorvellian
@@ -22,8 +23,9 @@ print(first, again)
 """
 
 
-def timings(N, runs):
-    firsts, agains = [], []
+def timings(N: int, runs: int) -> Tuple[float, float]:
+    firsts: List[float] = []
+    agains: List[float] = []
     for _ in range(runs):
         out = subprocess.run([sys.executable, "-c", PROBE.format(N=N)], check=True,
                              capture_output=True, text=True).stdout.split()
@@ -32,7 +34,7 @@ def timings(N, runs):
     return statistics.median(firsts), statistics.median(agains)
 
 
-def main():
+def main() -> None:
     print(f"{'N':>3} {'matrix':>8} {'runs':>5} {'first [s]':>12} {'again [s]':>12}")
     for N, runs in ((5, 9), (10, 7), (15, 5)):
         first, again = timings(N, runs)

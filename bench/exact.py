@@ -19,7 +19,7 @@ import os
 import statistics
 import subprocess
 import sys
-from typing import Dict, List
+from typing import List, TypedDict
 
 # He-Ar-like masses with a wider spread of diameters; x1 = 0.3.
 ARGUMENTS = (6.646e-27, 6.634e-26, 2.18e-10, 3.64e-10, 2.91e-10, 0.3, 0.7, 300.0, 101325.0)
@@ -48,10 +48,21 @@ print(json.dumps(out))
 """
 
 
-def child(N: int, what: str) -> Dict[str, object]:
+class ChildResult(TypedDict, total=False):
+    """What CHILD prints: the keys of every run, then those of one kind of run."""
+
+    seconds: float
+    peak_kib: int
+    precision: int  # "convergence"
+    first: float  # "sweep"
+    next: List[float]  # "sweep"
+
+
+def child(N: int, what: str) -> ChildResult:
     result = subprocess.run([sys.executable, "-c", CHILD, json.dumps([ARGUMENTS, N, what])],
                             check=True, capture_output=True, text=True)
-    return dict(json.loads(result.stdout))
+    out: ChildResult = json.loads(result.stdout)
+    return out
 
 
 def median(values: List[float]) -> float:
@@ -71,8 +82,8 @@ def main() -> None:
     for N in (30, 70, 100):
         table = [child(N, "convergence") for _ in range(runs)]
         alone = [child(N, "system") for _ in range(runs)]
-        seconds = median([float(r["seconds"]) for r in table])
-        print(f"| {N} | {seconds:.3g} s | {median([float(r['seconds']) for r in alone]):.3g} s "
+        seconds = median([r["seconds"] for r in table])
+        print(f"| {N} | {seconds:.3g} s | {median([r['seconds'] for r in alone]):.3g} s "
               f"| {table[0]['precision']} | "
               f"{median([float(r['peak_kib']) for r in table]) / 1024:.0f} MiB |")
     print()
@@ -80,8 +91,8 @@ def main() -> None:
     print("|---|---|---|---|")
     for N in (30, 70, 100):
         sweeps = [child(N, "sweep") for _ in range(runs)]
-        first = median([float(r["first"]) for r in sweeps])
-        following = median([t for r in sweeps for t in r["next"]])  # type: ignore[union-attr]
+        first = median([r["first"] for r in sweeps])
+        following = median([t for r in sweeps for t in r["next"]])
         print(f"| {N} | {first:.3g} s | {following:.3g} s | {first / following:.2f} |")
 
 if __name__ == "__main__":

@@ -30,6 +30,7 @@ import argparse
 import math
 import time
 from fractions import Fraction
+from typing import Dict, List, Optional, Tuple
 
 import Sorvellian
 
@@ -41,14 +42,14 @@ P = 1e5
 TWO_PI_K_B = 8.674870495243812e-23
 
 
-def build(N):
+def build(N: int) -> Sorvellian.cpp_Sorvellian:
     return Sorvellian.cpp_Sorvellian(MASSES, DIAMETERS, MOLE_FRACTIONS, T, P, N)
 
 
 # --- 1. The largest order ------------------------------------------------------------------------
 
 
-def largest_order():
+def largest_order() -> None:
     print("1. Largest order")
     try:
         build(83)
@@ -68,7 +69,7 @@ def largest_order():
 # --- 2. The first order with NaN -----------------------------------------------------------------
 
 
-def first_nan_order(N=24):
+def first_nan_order(N: int = 24) -> Optional[int]:
     print("2. First order whose matrix contains NaN")
     # The entry (p, q) does not depend on N, so the system of order n is the central block of
     # any larger order's system.
@@ -77,7 +78,7 @@ def first_nan_order(N=24):
     start = time.perf_counter()
     matrix = build(N).A_matrix
     seconds = time.perf_counter() - start
-    first = None
+    first: Optional[Tuple[int, List[Tuple[int, int]]]] = None
     for n in range(N + 1):
         block = [(p, q) for p in range(-n, n + 1) for q in range(-n, n + 1)
                  if math.isnan(matrix[p + N][q + N])]
@@ -103,25 +104,25 @@ def first_nan_order(N=24):
 class ExactAPrime:
     """A'(p, q, r, l) in exact rationals for given exact mass fractions."""
 
-    def __init__(self, M1, M2):
+    def __init__(self, M1: Fraction, M2: Fraction) -> None:
         self.M1, self.M2 = M1, M2
         self.Phi = (M1 * M1 + M2 * M2) / (2 * M1 * M2)
         self.Gamma = (M1 - M2) / M2
-        self.powers = {}
+        self.powers: Dict[Tuple[str, int], Fraction] = {}
         self.factorials = [1]
 
-    def power(self, name, base, n):
+    def power(self, name: str, base: Fraction, n: int) -> Fraction:
         key = (name, n)
         if key not in self.powers:
             self.powers[key] = base**n
         return self.powers[key]
 
-    def fact(self, n):
+    def fact(self, n: int) -> int:
         while len(self.factorials) <= n:
             self.factorials.append(self.factorials[-1] * len(self.factorials))
         return self.factorials[n]
 
-    def __call__(self, p, q, r, l):
+    def __call__(self, p: int, q: int, r: int, l: int) -> Fraction:
         assert p >= 0 and q >= 0 and l >= 1
         f, M1, M2 = self.fact, self.M1, self.M2
         total = Fraction(0)
@@ -142,25 +143,25 @@ class ExactAPrime:
         return total
 
 
-def weight(l, r):
+def weight(l: int, r: int) -> Fraction:
     w = Fraction(math.factorial(r + 1))
     return w / 2 if l % 2 else w * (2 - Fraction(2, l + 1)) / 4
 
 
-def relative_error(value, exact):
+def relative_error(value: float, exact: Fraction) -> float:
     if math.isnan(value) or math.isinf(value):
         return value
     return float(abs(Fraction(value) - exact) / abs(exact))
 
 
-def check_exact_against_known_values():
+def check_exact_against_known_values() -> None:
     # Exact values at M1 = 3/10, M2 = 7/10 (the sums are rational there).
     exact = ExactAPrime(Fraction(3, 10), Fraction(7, 10))
     assert exact(1, 1, 1, 1) == Fraction(2093, 800)
     assert exact(2, 2, 2, 1) == Fraction(-741608875, 10**8)
 
 
-def rounding(max_p):
+def rounding(max_p: int) -> List[Tuple[int, float]]:
     print("3. Rounding of H_i(p, p, 12) and of its integrals A_prime(p, p, r, l)")
     check_exact_against_known_values()
     model = build(0)
@@ -194,7 +195,7 @@ def rounding(max_p):
     return rows
 
 
-def main():
+def main() -> None:
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--max-p", type=int, default=23)
     options = parser.parse_args()

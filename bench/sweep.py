@@ -10,11 +10,12 @@ The executors' times include sending the work and the results, not starting the 
 import logging
 import os
 import time
-from concurrent.futures import ProcessPoolExecutor
+from concurrent.futures import Executor, ProcessPoolExecutor
+from typing import List, Literal, Tuple, Union
 
 import numpy as np
 
-from sorvellian_transport import Mixture, grid, sweep
+from sorvellian_transport import Mixture, TransportResult, grid, sweep
 from sorvellian_transport.sweeps import estimated_seconds
 
 N = 11
@@ -22,15 +23,15 @@ POINTS = grid(Mixture.of_gases("He", "Ar"), x1=[0.25, 0.75],
               mass_ratio=np.linspace(1.5, 30.0, 300))
 
 
-def timed(**options):
+def timed(executor: Union[Executor, Literal["serial"]]) -> Tuple[float, List[TransportResult]]:
     start = time.perf_counter()
-    results = sweep(POINTS, N, progress=False, **options)
+    results = sweep(POINTS, N, executor=executor, progress=False)
     return time.perf_counter() - start, results
 
 
-def main():
-    workers = os.cpu_count()
-    rows = []
+def main() -> None:
+    workers = os.cpu_count() or 1  # as many as the pool starts
+    rows: List[Tuple[str, float, List[TransportResult]]] = []
     # The executors run first: the workers of a process pool are forked from this process and
     # would inherit the bracket integrals that a serial run had stored.
     with ProcessPoolExecutor() as pool:
@@ -42,10 +43,11 @@ def main():
     except ImportError:
         print("dask.distributed is not installed: no dask row")
     else:
-        with distributed.LocalCluster(n_workers=workers, threads_per_worker=1,
-                                      dashboard_address=None,
-                                      silence_logs=logging.CRITICAL) as cluster, \
-                distributed.Client(cluster) as client:
+        # distributed is typed, but these two constructors of it are not annotated.
+        with distributed.LocalCluster(  # type: ignore[no-untyped-call]
+                n_workers=workers, threads_per_worker=1, dashboard_address=None,
+                silence_logs=logging.CRITICAL) as cluster, \
+                distributed.Client(cluster) as client:  # type: ignore[no-untyped-call]
             client.run(lambda: __import__("sorvellian_transport"))  # load it on the workers
             dask_time, dask_results = timed(executor=client.get_executor())
         rows.append((f"dask LocalCluster, {workers} workers", dask_time, dask_results))
