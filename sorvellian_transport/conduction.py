@@ -16,6 +16,7 @@ import math
 import numpy as np
 from numpy.typing import NDArray
 
+from .elimination import solve
 from .units import K_B
 
 
@@ -78,5 +79,5 @@ def thermal_conductivity(A: NDArray[np.float64], *, m1: float, m2: float, x1: fl
     alpha[N + 1] = -15.0 / (4.0 * n) * v1
     alpha[N - 1] = -15.0 / (4.0 * n) * v2
     a = np.zeros(2 * N + 1)
-    a[kept] = np.linalg.solve(A[np.ix_(kept, kept)], alpha[kept])
+    a[kept] = solve(A[np.ix_(kept, kept)], alpha[kept])
     return float(-1.25 * K_B * n * (v1 * a[N + 1] + v2 * a[N - 1]))

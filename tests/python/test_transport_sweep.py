@@ -1,5 +1,9 @@
 """Sweeps: the grid of state points, and the same results on every executor."""
 
+import os
+import subprocess
+import sys
+import tempfile
 from concurrent.futures import ProcessPoolExecutor
 from typing import Iterator
 
@@ -67,6 +71,29 @@ def dask_client() -> Iterator[object]:
 def test_dask_cluster_executor_equals_serial(dask_client: "object") -> None:
     executor = dask_client.get_executor()  # type: ignore[attr-defined]
     assert sweep(POINTS, 5, executor=executor) == sweep(POINTS, 5)
+
+
+# Every result of a state point, thermal conductivity included, at an order where LAPACK's
+# blocking would depend on the number of BLAS threads (as dask workers run with one).
+EVERY_RESULT = """
+import numpy as np
+import sorvellian_transport as st
+points = st.grid(st.Mixture.of_gases("He", "Ar"), x1=np.linspace(0.1, 0.9, 6),
+                 mass_ratio=[0.1, 1.0, 10.0, 100.0])
+for r in (st.transport(m, 11) for m in points):
+    print(r.D12.hex(), r.alpha_T.hex(), r.thermal_conductivity.hex(),
+          *(float(v).hex() for v in r.d))
+"""
+
+
+def test_results_do_not_depend_on_the_number_of_blas_threads() -> None:
+    def results(threads: str) -> str:
+        environment = dict(os.environ, OPENBLAS_NUM_THREADS=threads, OMP_NUM_THREADS=threads)
+        # Outside the checkout, so that the child imports the installed package.
+        return subprocess.run([sys.executable, "-c", EVERY_RESULT], env=environment, check=True,
+                              capture_output=True, text=True, cwd=tempfile.gettempdir()).stdout
+
+    assert results("1") == results("8")
 
 
 def test_progress_bar_on_request(capsys: pytest.CaptureFixture[str]) -> None:
