@@ -11,16 +11,11 @@
 #include <string>
 
 #include "exact/engine.hpp"
+#include "module/signals.hpp"
 
 namespace py = pybind11;
 
 namespace {
-
-exact::Check signal_check() {
-    return [] {
-        if (PyErr_CheckSignals() != 0) throw py::error_already_set();
-    };
-}
 
 exact::Constants constants_named(const std::string& name) {
     if (name == "module") return exact::Constants::module_stored;
@@ -38,7 +33,7 @@ py::dict exact_system(double m1, double m2, double sigma1, double sigma2, double
                 long precision) {
     const exact::RoundedSystem s =
         exact::rounded_system(mixture_of(m1, m2, sigma1, sigma2, sigma12, x1, x2, T, p), N,
-                              constants_named(constants), signal_check(), precision);
+                              constants_named(constants), sorvellian::check_signals, precision);
     py::dict result;
     result["matrix"] = s.matrix;
     result["delta"] = s.delta;
@@ -49,7 +44,8 @@ py::dict exact_system(double m1, double m2, double sigma1, double sigma2, double
 py::dict exact_convergence(double m1, double m2, double sigma1, double sigma2, double sigma12,
                      double x1, double x2, double T, double p, int N, long precision) {
     const exact::Convergence c = exact::transport_convergence(
-        mixture_of(m1, m2, sigma1, sigma2, sigma12, x1, x2, T, p), N, signal_check(), precision);
+        mixture_of(m1, m2, sigma1, sigma2, sigma12, x1, x2, T, p), N, sorvellian::check_signals,
+        precision);
     py::list D12, D12_first, D12_ratio, k_T, alpha_T, lambda, lambda_prime;
     for (const exact::RoundedTransport& t : c.orders) {
         D12.append(t.D12);

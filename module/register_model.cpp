@@ -9,20 +9,13 @@
 #include "model/interruption.hpp"
 #include "model/mixture_model.hpp"
 #include "module/register.hpp"
+#include "module/signals.hpp"
 
 namespace py = pybind11;
 
 namespace sorvellian {
 
 namespace {
-
-// Runs the Python handlers of signals that arrived during a computation; one that raises (the
-// default handler of SIGINT raises KeyboardInterrupt) ends the computation with its exception.
-void check_signals() {
-    if (PyErr_CheckSignals() != 0) {
-        throw py::error_already_set();
-    }
-}
 
 std::string call_text(const char* name, std::initializer_list<int> args) {
     std::string text = std::string(name) + "(";
