@@ -1,7 +1,6 @@
 #include "engine/integral_store.hpp"
 
 #include <cerrno>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>

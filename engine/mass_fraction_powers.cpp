@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+
+#include "engine/integral_store.hpp"
 
 namespace sorvellian {
 
@@ -21,25 +22,20 @@ double MassFractionPowers::untabled(double base, Index e) {
     return std::pow(base, static_cast<double>(e));
 }
 
-namespace {
-
-bool same_bits(double a, double b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-} // namespace
-
 std::shared_ptr<const MassFractionPowers> powers_of(double M1, double M2, Index tabled) {
     // Most recently asked for first.
     constexpr std::size_t kept = 4;
     static thread_local std::shared_ptr<const MassFractionPowers> recent[kept];
+    const auto same = [&](const std::shared_ptr<const MassFractionPowers>& p) {
+        return p && bits_of(p->M1) == bits_of(M1) && bits_of(p->M2) == bits_of(M2);
+    };
     std::size_t slot = 0;
-    while (slot + 1 < kept && recent[slot] &&
-           !(same_bits(recent[slot]->M1, M1) && same_bits(recent[slot]->M2, M2))) {
+    while (slot + 1 < kept && recent[slot] && !same(recent[slot])) {
         ++slot;
     }
+    const bool found = same(recent[slot]);
     std::shared_ptr<const MassFractionPowers> powers = std::move(recent[slot]);
-    if (!powers || !same_bits(powers->M1, M1) || !same_bits(powers->M2, M2)) {
+    if (!found) {
         powers = std::make_shared<const MassFractionPowers>(M1, M2, tabled);
     } else if (powers->tabled() < tabled) {
         // Grown by at least half, so that rows of growing orders remake the tables seldom.
