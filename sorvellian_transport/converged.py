@@ -29,6 +29,7 @@ import numpy as np
 
 from .exact import LARGEST_ORDER, exact_sequence
 from .mixture import Mixture
+from .solve import _check_composition
 
 # The orders the Richardson extrapolation combines are N, N - STEP, ..., N - 4 STEP.
 _STEP = 10
@@ -189,10 +190,7 @@ def converged(mixture: Mixture, N: int = 100) -> ConvergedResult:
     if not SMALLEST_ORDER <= N <= LARGEST_ORDER:
         raise ValueError(f"N must lie in {SMALLEST_ORDER} ... {LARGEST_ORDER} for the "
                          f"extrapolation, got {N}")
-    if mixture.x1 in (0.0, 1.0):
-        raise ValueError(
-            f"transport coefficients need both components present (0 < x1 < 1), got "
-            f"x1 = {mixture.x1!r}: the system is singular for a pure gas")
+    _check_composition(mixture)
     sequence = exact_sequence(mixture, N)
     ratio = extrapolate(sequence["D12_ratio"])
     alpha = extrapolate(sequence["alpha_T"])

@@ -1,6 +1,6 @@
 """The order-N expansion of a mixture: its linear system, its solution and its coefficients."""
 
-from typing import Iterable, List, Tuple
+from typing import Iterable, List, Sequence, Tuple
 
 import numpy as np
 from numpy.typing import NDArray
@@ -99,8 +99,8 @@ def _check_composition(mixture: Mixture) -> None:
             f"x1 = {mixture.x1!r}: the system is singular for a pure gas")
 
 
-def _result(mixture: Mixture, N: int) -> TransportResult:
-    _check_composition(mixture)
+def _double_result(mixture: Mixture, N: int) -> TransportResult:
+    """The result of order N from the bit-exact module, for a checked composition."""
     A, delta = system(mixture, N)
     if not np.isfinite(A).all():
         raise ValueError(
@@ -118,13 +118,19 @@ def _result(mixture: Mixture, N: int) -> TransportResult:
                            condition=float(np.linalg.cond(A, 2)), d=d)
 
 
+def _evaluated(mixture: Mixture, orders: Sequence[int], precision: str) -> List[TransportResult]:
+    """The results of `orders` in the evaluation `precision`, orders and composition checked."""
+    if precision == "exact":
+        return exact_results(mixture, orders)
+    return [_double_result(mixture, N) for N in orders]
+
+
 def _results(mixture: Mixture, orders: List[int], precision: str) -> List[TransportResult]:
     """The results of `orders` (checked) in the evaluation `precision`."""
     _check_composition(mixture)
-    if precision == "exact":
-        return exact_results(mixture, orders)
-    warn_unresolved(orders, stacklevel=3)
-    return [_result(mixture, N) for N in orders]
+    if precision == "double":
+        warn_unresolved(orders, stacklevel=3)
+    return _evaluated(mixture, orders, precision)
 
 
 def transport(mixture: Mixture, N: int, precision: str = "double") -> TransportResult:

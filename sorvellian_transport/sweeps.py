@@ -14,8 +14,7 @@ from tqdm import tqdm
 from .mixture import Mixture
 from .precision import warn_unresolved
 from .results import TransportResult
-from .exact import exact_results
-from .solve import _check_composition, _check_order, _result
+from .solve import _check_composition, _check_order, _evaluated
 
 # Estimated time of one state point at order N, measured on the development machine: a model
 # with masses not met before evaluates its bracket integrals, about 2e-4 s * 1.5**N; one whose
@@ -39,13 +38,9 @@ def estimated_seconds(points: Sequence[Mixture], N: int) -> float:
     return distinct * new * new_growth ** N + (len(points) - distinct) * same * same_growth ** N
 
 
-def _point(mixture: Mixture, N: int, precision: str) -> TransportResult:
-    return exact_results(mixture, [N])[0] if precision == "exact" else _result(mixture, N)
-
-
 def _results(points: Sequence[Mixture], N: int, precision: str) -> List[TransportResult]:
     """The results of one chunk of state points (the unit of work sent to an executor)."""
-    return [_point(mixture, N, precision) for mixture in points]
+    return [_evaluated(mixture, [N], precision)[0] for mixture in points]
 
 
 def _chunks(points: Sequence[Mixture], count: int) -> List[Sequence[Mixture]]:
@@ -139,7 +134,7 @@ def sweep(points: Iterable[Mixture], N: int, *,
             return _run(executor, todo, order, precision, bar)
         results = []
         for mixture in todo:
-            results.append(_point(mixture, order, precision))
+            results.append(_evaluated(mixture, [order], precision)[0])
             bar.update(1)
         return results
 
