@@ -148,18 +148,21 @@ SymmetricTable like_sums(int N, const SymmetricTable& weight, const Check& check
     return table;
 }
 
-// With Phi = (M1^2 + M2^2) / (2 M1 M2), Gamma = (M1 - M2) / M2 and t = s - j,
-//   G(s, j) = (-1)^t M2^t sum_{i=0}^{j} a_i(j) b_i(t),
-//   a_i(j)  = (-2 M1)^i Gamma^(j-i) / (j - i)!,
-//   b_i(t)  = (i + 1)! (1/2)_(t-i) [M1 K1(i) (2t + 3)/2 + M2 K2(i) (i + 2)],
+// With Phi = (M1^2 + M2^2) / (2 M1 M2), Gamma = (M1 - M2) / M2, t = s - j and d = s - 2j,
+//   G(s, j) = (-1)^t M2^t [(t + 3/2) X(d, j) + Y(d, j)],
+//   X(d, j) = sum_{k=0}^{j} (1/2)_(d+k) Gamma^k / k! alpha_(j-k),  Y(d, j) the same with beta,
+//   alpha_i = (-2 M1)^i (i + 1)! M1 K1(i),  beta_i = (-2 M1)^i (i + 1)! (i + 2) M2 K2(i),
 //   K1(i)   = sum_{k=1}^{i} c_k Phi^(i-k) / (k! (i - k)!),
 //   K2(i)   = sum_{k=0}^{i} c_{k+1} Phi^(i-k) / (k! (i - k)!).
+// As a power series in z over j, X(d, .) is (1/2)_d (1 + Gamma z)^(1/2 - d) times the series
+// of alpha, so X(d + 1, .) = (1/2 - d) X(d, .) / (1 + Gamma z): one division by a linear
+// factor, V(j) = X(d, j) - Gamma V(j - 1), gives the next d in O(N) operations, and the whole
+// table G in O(N^2).
 SymmetricTable unlike_sums(int N, const Real& M1, const Real& M2, const SymmetricTable& weight,
                            const Check& check) {
     const mpfr_prec_t precision = M1.precision();
     const Row inverse_factorial = inverse_factorials(N, precision);
     const Row factorial = factorials(N + 1, precision);
-    const Row half_falling = half_falling_factorials(2 * N, precision);
 
     Real Phi(precision), Gamma(precision), x(precision), y(precision);
     mpfr_sqr(x.get(), M1.get(), MPFR_RNDN);
@@ -174,60 +177,70 @@ SymmetricTable unlike_sums(int N, const Real& M1, const Real& M2, const Symmetri
     mpfr_mul_si(minus_two_M1.get(), M1.get(), -2, MPFR_RNDN);
 
     const Row Phi_power = powers(Phi, N);
-    const Row Gamma_power = powers(Gamma, N);
     const Row minus_two_M1_power = powers(minus_two_M1, N);
     const Row M2_power = powers(M2, 2 * N);
+    Row c(N + 2, Real(precision));
+    for (int k = 1; k <= N + 1; ++k) c[k] = order_weight(k, precision);
 
-    Row K1(N + 1, Real(precision)), K2(N + 1, Real(precision));
-    Real term(precision);
+    Row alpha(N + 1, Real(precision)), beta(N + 1, Real(precision));
+    Real term(precision), K1(precision), K2(precision);
     for (int i = 0; i <= N; ++i) {
+        mpfr_set_zero(K1.get(), 1);
+        mpfr_set_zero(K2.get(), 1);
         for (int k = 0; k <= i; ++k) {
             mpfr_mul(term.get(), Phi_power[i - k].get(), inverse_factorial[k].get(), MPFR_RNDN);
             mpfr_mul(term.get(), term.get(), inverse_factorial[i - k].get(), MPFR_RNDN);
-            if (k >= 1) {
-                mpfr_mul(x.get(), term.get(), order_weight(k, precision).get(), MPFR_RNDN);
-                mpfr_add(K1[i].get(), K1[i].get(), x.get(), MPFR_RNDN);
-            }
-            mpfr_mul(x.get(), term.get(), order_weight(k + 1, precision).get(), MPFR_RNDN);
-            mpfr_add(K2[i].get(), K2[i].get(), x.get(), MPFR_RNDN);
+            if (k >= 1) mpfr_fma(K1.get(), term.get(), c[k].get(), K1.get(), MPFR_RNDN);
+            mpfr_fma(K2.get(), term.get(), c[k + 1].get(), K2.get(), MPFR_RNDN);
         }
+        mpfr_mul(x.get(), minus_two_M1_power[i].get(), factorial[i + 1].get(), MPFR_RNDN);
+        mpfr_mul(alpha[i].get(), x.get(), M1.get(), MPFR_RNDN);
+        mpfr_mul(alpha[i].get(), alpha[i].get(), K1.get(), MPFR_RNDN);
+        mpfr_mul_ui(beta[i].get(), x.get(), i + 2, MPFR_RNDN);
+        mpfr_mul(beta[i].get(), beta[i].get(), M2.get(), MPFR_RNDN);
+        mpfr_mul(beta[i].get(), beta[i].get(), K2.get(), MPFR_RNDN);
     }
 
-    std::vector<Row> a(N + 1), b(2 * N + 1);
-    for (int j = 0; j <= N; ++j) {
-        a[j].assign(j + 1, Real(precision));
-        for (int i = 0; i <= j; ++i) {
-            mpfr_mul(x.get(), minus_two_M1_power[i].get(), Gamma_power[j - i].get(), MPFR_RNDN);
-            mpfr_mul(a[j][i].get(), x.get(), inverse_factorial[j - i].get(), MPFR_RNDN);
-        }
+    // X(0, j) and Y(0, j): the series of (1 + Gamma z)^(1/2) times those of alpha and beta.
+    Row binomial(N + 1, Real(precision, 1.0));  // (1/2)_k Gamma^k / k!
+    for (int k = 1; k <= N; ++k) {
+        mpfr_mul(binomial[k].get(), binomial[k - 1].get(), Gamma.get(), MPFR_RNDN);
+        mpfr_mul_si(binomial[k].get(), binomial[k].get(), 3 - 2 * k, MPFR_RNDN);
+        mpfr_div_ui(binomial[k].get(), binomial[k].get(), 2 * k, MPFR_RNDN);
     }
-    for (int t = 0; t <= 2 * N; ++t) {
-        const int i_max = std::min(N, t);
-        b[t].assign(i_max + 1, Real(precision));
-        for (int i = 0; i <= i_max; ++i) {
-            mpfr_mul(x.get(), M1.get(), K1[i].get(), MPFR_RNDN);
-            mpfr_mul_ui(x.get(), x.get(), 2 * t + 3, MPFR_RNDN);
-            mpfr_div_2ui(x.get(), x.get(), 1, MPFR_RNDN);
-            mpfr_mul(y.get(), M2.get(), K2[i].get(), MPFR_RNDN);
-            mpfr_mul_ui(y.get(), y.get(), i + 2, MPFR_RNDN);
-            mpfr_add(x.get(), x.get(), y.get(), MPFR_RNDN);
-            mpfr_mul(x.get(), x.get(), factorial[i + 1].get(), MPFR_RNDN);
-            mpfr_mul(b[t][i].get(), x.get(), half_falling[t - i].get(), MPFR_RNDN);
+    Row X(N + 1, Real(precision)), Y(N + 1, Real(precision));
+    for (int j = 0; j <= N; ++j)
+        for (int k = 0; k <= j; ++k) {
+            mpfr_fma(X[j].get(), binomial[k].get(), alpha[j - k].get(), X[j].get(), MPFR_RNDN);
+            mpfr_fma(Y[j].get(), binomial[k].get(), beta[j - k].get(), Y[j].get(), MPFR_RNDN);
         }
-    }
 
     std::vector<Row> G(2 * N + 1);
-    for (int s = 0; s <= 2 * N; ++s) {
+    for (int s = 0; s <= 2 * N; ++s) G[s].assign(std::min(N, s / 2) + 1, Real(precision));
+    for (int d = 0; d <= 2 * N; ++d) {
         check();
-        const int j_max = std::min(N, s / 2);
-        G[s].assign(j_max + 1, Real(precision));
+        const int j_max = std::min(N, (2 * N - d) / 2);
         for (int j = 0; j <= j_max; ++j) {
-            const int t = s - j;
-            Real& g = G[s][j];
-            for (int i = 0; i <= j; ++i)
-                mpfr_fma(g.get(), a[j][i].get(), b[t][i].get(), g.get(), MPFR_RNDN);
+            const int t = d + j;
+            Real& g = G[d + 2 * j][j];
+            mpfr_mul_ui(g.get(), X[j].get(), 2 * t + 3, MPFR_RNDN);
+            mpfr_div_2ui(g.get(), g.get(), 1, MPFR_RNDN);
+            mpfr_add(g.get(), g.get(), Y[j].get(), MPFR_RNDN);
             mpfr_mul(g.get(), g.get(), M2_power[t].get(), MPFR_RNDN);
             if (t % 2 != 0) mpfr_neg(g.get(), g.get(), MPFR_RNDN);
+        }
+        // X(d + 1, .) = (1/2 - d) X(d, .) / (1 + Gamma z), and the same for Y.
+        const int next_j_max = std::min(N, (2 * N - d - 1) / 2);
+        for (Row* row : {&X, &Y}) {
+            Row& v = *row;
+            for (int j = 1; j <= next_j_max; ++j) {
+                mpfr_mul(term.get(), Gamma.get(), v[j - 1].get(), MPFR_RNDN);
+                mpfr_sub(v[j].get(), v[j].get(), term.get(), MPFR_RNDN);
+            }
+            for (int j = 0; j <= next_j_max; ++j) {
+                mpfr_mul_si(v[j].get(), v[j].get(), 1 - 2 * d, MPFR_RNDN);
+                mpfr_div_2ui(v[j].get(), v[j].get(), 1, MPFR_RNDN);
+            }
         }
     }
     return combine(N, G, weight, check);
