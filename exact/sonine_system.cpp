@@ -7,16 +7,34 @@
 
 namespace exact {
 
+namespace {
+
+// The unlike sums U(p, q) with the mass fractions `first`, `second` in this order, at the
+// precision their orientation needs.
+SymmetricTable oriented_unlike_sums(int N, const Real& first, const Real& second,
+                                    const Precisions& precisions, const SymmetricTable& weight,
+                                    const Check& check) {
+    if (mpfr_cmp(first.get(), second.get()) < 0)
+        return unlike_sums(N, first, second, weight, check);
+    Real heavy(precisions.heavy_first), light(precisions.heavy_first);
+    mpfr_set(heavy.get(), first.get(), MPFR_RNDN);
+    mpfr_set(light.get(), second.get(), MPFR_RNDN);
+    return unlike_sums(N, heavy, light, weight, check);
+}
+
+}  // namespace
+
 SonineSystem::SonineSystem(const Mixture& mixture, int N, Constants constants,
-                           mpfr_prec_t precision, const Check& check)
-    : N_(N), factors_(mixture, constants, precision),
-      entries_(static_cast<std::size_t>(2 * N + 1) * (2 * N + 1), Real(precision)) {
+                           const Precisions& precisions, const Check& check)
+    : N_(N), factors_(mixture, constants, precisions.sums),
+      entries_(static_cast<std::size_t>(2 * N + 1) * (2 * N + 1), Real(precisions.sums)) {
+    const mpfr_prec_t precision = precisions.sums;
     const PhysicalFactors& f = factors_;
     const std::shared_ptr<const PureSums> pure = pure_sums(N, precision, check);
     const SymmetricTable& C = pure->cross;
     const SymmetricTable& L = pure->like;
-    const SymmetricTable U12 = unlike_sums(N, f.M1, f.M2, pure->weight, check);
-    const SymmetricTable U21 = unlike_sums(N, f.M2, f.M1, pure->weight, check);
+    const SymmetricTable U12 = oriented_unlike_sums(N, f.M1, f.M2, precisions, pure->weight, check);
+    const SymmetricTable U21 = oriented_unlike_sums(N, f.M2, f.M1, precisions, pure->weight, check);
 
     // The factors 8 S12 x1 x2, 8 S1 x1^2, 8 S2 x2^2 and sqrt(M1 M2).
     Real unlike(precision), like1(precision), like2(precision), root(precision);

@@ -19,13 +19,16 @@
 
 #include "exact/check.hpp"
 #include "exact/mixture.hpp"
+#include "exact/precision.hpp"
 #include "exact/real.hpp"
 
 namespace exact {
 
 class SonineSystem {
 public:
-    SonineSystem(const Mixture& mixture, int N, Constants constants, mpfr_prec_t precision,
+    // The entries at precisions.sums; the unlike sums with the heavier component first at
+    // precisions.heavy_first (precision.hpp).
+    SonineSystem(const Mixture& mixture, int N, Constants constants, const Precisions& precisions,
                  const Check& check);
 
     int order() const { return N_; }

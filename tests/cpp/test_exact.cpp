@@ -48,7 +48,7 @@ TEST(ExactEngine, StoreOfPureSumsStaysBounded) {
 TEST(ExactEngine, DoubleWordSolvesAgreeWithMpfr) {
     const exact::Mixture m{6.646e-27, 6.646e-18, 2.18e-10, 3.64e-10, 2.91e-10, 0.3, 0.7,
                            300.0, 101325.0};
-    const exact::SonineSystem system(m, 40, exact::Constants::exact_pi, 600, [] {});
+    const exact::SonineSystem system(m, 40, exact::Constants::exact_pi, {600, 600, 600}, [] {});
     const auto reference = exact::central_block_inverses(system, 600, [] {});
     for (const mpfr_prec_t width : {106, 128}) {
         const auto blocks = exact::central_block_inverses(system, width, [] {});
