@@ -29,8 +29,10 @@ struct MpfrArithmetic {
     static void multiply(Number& z, const Number& x, const Number& y) {
         mpfr_mul(z.get(), x.get(), y.get(), MPFR_RNDN);
     }
-    static void multiply_add(Number& z, const Number& x, const Number& y) {
-        mpfr_fma(z.get(), x.get(), y.get(), z.get(), MPFR_RNDN);
+    // z = sum_k x[k] y[k] over k < n
+    static void dot(Number& z, const Number* x, const Number* y, int n) {
+        mpfr_set_zero(z.get(), 1);
+        for (int k = 0; k < n; ++k) mpfr_fma(z.get(), x[k].get(), y[k].get(), z.get(), MPFR_RNDN);
     }
     static void add(Number& z, const Number& x, const Number& y) {
         mpfr_add(z.get(), x.get(), y.get(), MPFR_RNDN);
@@ -52,7 +54,15 @@ struct DoubleWordArithmetic {
     static Number from(const Real& value) { return to_double_word<T>(value.get()); }
     static void to(Real& destination, const Number& x) { set_from<T>(destination.get(), x); }
     static void multiply(Number& z, const Number& x, const Number& y) { z = x * y; }
-    static void multiply_add(Number& z, const Number& x, const Number& y) { z = z + x * y; }
+    // z = sum_k x[k] y[k] over k < n, in four running sums that do not wait on each other.
+    static void dot(Number& z, const Number* x, const Number* y, int n) {
+        Number part[4] = {};
+        int k = 0;
+        for (; k + 4 <= n; k += 4)
+            for (int m = 0; m < 4; ++m) part[m] = accumulate(part[m], x[k + m] * y[k + m]);
+        for (; k < n; ++k) part[0] = accumulate(part[0], x[k] * y[k]);
+        z = (part[0] + part[1]) + (part[2] + part[3]);
+    }
     static void add(Number& z, const Number& x, const Number& y) { z = x + y; }
     static void subtract(Number& z, const Number& x, const Number& y) { z = x - y; }
     static void divide(Number& z, const Number& x, const Number& y) { z = x / y; }
@@ -105,15 +115,13 @@ std::vector<BlockInverse> inverses(const SonineSystem& system, const Arithmetic&
     for (int j = 0; j < size; ++j) {
         check();
         for (int k = 0; k < j; ++k) Arithmetic::multiply(LD[k], L.at(j, k), D[k]);
-        sum = arithmetic.zero();
-        for (int k = 0; k < j; ++k) Arithmetic::multiply_add(sum, L.at(j, k), LD[k]);
+        Arithmetic::dot(sum, &L.at(j, 0), LD.data(), j);
         Arithmetic::subtract(D[j], L.at(j, j), sum);
         if (Arithmetic::is_zero(D[j]))
             throw std::invalid_argument("the Sonine system of order " +
                                         std::to_string((j + 1) / 2) + " is singular");
         for (int i = j + 1; i < size; ++i) {
-            sum = arithmetic.zero();
-            for (int k = 0; k < j; ++k) Arithmetic::multiply_add(sum, L.at(i, k), LD[k]);
+            Arithmetic::dot(sum, &L.at(i, 0), LD.data(), j);
             Arithmetic::subtract(term, L.at(i, j), sum);
             Arithmetic::divide(L.at(i, j), term, D[j]);
         }
@@ -125,8 +133,7 @@ std::vector<BlockInverse> inverses(const SonineSystem& system, const Arithmetic&
     for (int a = 0; a < units; ++a) {
         y[a][a] = arithmetic.one();
         for (int k = a + 1; k < size; ++k) {
-            sum = arithmetic.zero();
-            for (int j = a; j < k; ++j) Arithmetic::multiply_add(sum, L.at(k, j), y[a][j]);
+            Arithmetic::dot(sum, &L.at(k, a), &y[a][a], k - a);
             Arithmetic::subtract(y[a][k], arithmetic.zero(), sum);
         }
     }

@@ -65,6 +65,16 @@ DoubleWord<T> operator+(DoubleWord<T> x, DoubleWord<T> y) {
     return fast_two_sum(v.hi, t.lo + v.lo);
 }
 
+// x + y with an error of a few u^2 (|x| + |y|) instead of u^2 |x + y| (Dekker's addition):
+// cheaper, and enough for the running sums of a dot product, whose error is bounded in terms
+// of the sum of the magnitudes of its terms anyway.
+template <class T>
+DoubleWord<T> accumulate(DoubleWord<T> x, DoubleWord<T> y) {
+    using namespace double_word;
+    const DoubleWord<T> s = two_sum(x.hi, y.hi);
+    return fast_two_sum(s.hi, s.lo + (x.lo + y.lo));
+}
+
 template <class T>
 DoubleWord<T> operator-(DoubleWord<T> x) {
     return {-x.hi, -x.lo};
