@@ -1,6 +1,7 @@
 #include "exact/sonine_system.hpp"
 
 #include <memory>
+#include <vector>
 
 #include "exact/collision_sums.hpp"
 #include "exact/pure_sums.hpp"
@@ -27,7 +28,7 @@ SymmetricTable oriented_unlike_sums(int N, const Real& first, const Real& second
 SonineSystem::SonineSystem(const Mixture& mixture, int N, Constants constants,
                            const Precisions& precisions, const Check& check)
     : N_(N), factors_(mixture, constants, precisions.sums),
-      entries_(static_cast<std::size_t>(2 * N + 1) * (2 * N + 1), Real(precisions.sums)) {
+      entries_(static_cast<std::size_t>(2 * N + 1) * (2 * N + 2) / 2, Real(precisions.sums)) {
     const mpfr_prec_t precision = precisions.sums;
     const PhysicalFactors& f = factors_;
     const std::shared_ptr<const PureSums> pure = pure_sums(N, precision, check);
@@ -49,35 +50,36 @@ SonineSystem::SonineSystem(const Mixture& mixture, int N, Constants constants,
     mpfr_mul_2ui(like2.get(), like2.get(), 3, MPFR_RNDN);
     mpfr_mul(root.get(), f.sqrt_M1.get(), f.sqrt_M2.get(), MPFR_RNDN);
 
-    Real term(precision), M1_power(precision), M2_power(precision, 1.0);
-    mpfr_mul(term.get(), unlike.get(), U12.at(0, 0).get(), MPFR_RNDN);
-    mpfr_mul(term.get(), term.get(), f.M1.get(), MPFR_RNDN);
-    set(0, 0, term);
+    // The cross entries (p, -q) are (8 S12 x1 x2 sqrt(M1 M2) M2^p) M1^q C(p, q).
+    std::vector<Real> M1_power(N + 1, Real(precision, 1.0));
+    for (int q = 1; q <= N; ++q)
+        mpfr_mul(M1_power[q].get(), M1_power[q - 1].get(), f.M1.get(), MPFR_RNDN);
+    Real cross_row(precision);
+    mpfr_mul(cross_row.get(), unlike.get(), root.get(), MPFR_RNDN);
+
+    mpfr_mul(entry(0, 0).get(), unlike.get(), U12.at(0, 0).get(), MPFR_RNDN);
+    mpfr_mul(entry(0, 0).get(), entry(0, 0).get(), f.M1.get(), MPFR_RNDN);
     for (int p = 1; p <= N; ++p) {
         check();
-        mpfr_mul(term.get(), unlike.get(), U12.at(p, 0).get(), MPFR_RNDN);
-        mpfr_mul(term.get(), term.get(), f.sqrt_M1.get(), MPFR_RNDN);
-        set(p, 0, term);
-        mpfr_mul(term.get(), unlike.get(), U21.at(p, 0).get(), MPFR_RNDN);
-        mpfr_mul(term.get(), term.get(), f.sqrt_M2.get(), MPFR_RNDN);
-        mpfr_neg(term.get(), term.get(), MPFR_RNDN);
-        set(-p, 0, term);
-        mpfr_mul(M2_power.get(), M2_power.get(), f.M2.get(), MPFR_RNDN);
-        mpfr_set_d(M1_power.get(), 1.0, MPFR_RNDN);
+        Real& p0 = entry(p, 0);
+        mpfr_mul(p0.get(), unlike.get(), U12.at(p, 0).get(), MPFR_RNDN);
+        mpfr_mul(p0.get(), p0.get(), f.sqrt_M1.get(), MPFR_RNDN);
+        Real& minus_p0 = entry(-p, 0);
+        mpfr_mul(minus_p0.get(), unlike.get(), U21.at(p, 0).get(), MPFR_RNDN);
+        mpfr_mul(minus_p0.get(), minus_p0.get(), f.sqrt_M2.get(), MPFR_RNDN);
+        mpfr_neg(minus_p0.get(), minus_p0.get(), MPFR_RNDN);
+        mpfr_mul(cross_row.get(), cross_row.get(), f.M2.get(), MPFR_RNDN);
         for (int q = 1; q <= N; ++q) {
-            mpfr_mul(M1_power.get(), M1_power.get(), f.M1.get(), MPFR_RNDN);
-            mpfr_mul(term.get(), unlike.get(), C.at(p, q).get(), MPFR_RNDN);
-            mpfr_mul(term.get(), term.get(), root.get(), MPFR_RNDN);
-            mpfr_mul(term.get(), term.get(), M2_power.get(), MPFR_RNDN);
-            mpfr_mul(term.get(), term.get(), M1_power.get(), MPFR_RNDN);
-            set(p, -q, term);
+            Real& cross = entry(p, -q);
+            mpfr_mul(cross.get(), cross_row.get(), M1_power[q].get(), MPFR_RNDN);
+            mpfr_mul(cross.get(), cross.get(), C.at(p, q).get(), MPFR_RNDN);
             if (q > p) continue;
-            mpfr_mul(term.get(), unlike.get(), U12.at(p, q).get(), MPFR_RNDN);
-            mpfr_fma(term.get(), like1.get(), L.at(p, q).get(), term.get(), MPFR_RNDN);
-            set(p, q, term);
-            mpfr_mul(term.get(), unlike.get(), U21.at(p, q).get(), MPFR_RNDN);
-            mpfr_fma(term.get(), like2.get(), L.at(p, q).get(), term.get(), MPFR_RNDN);
-            set(-p, -q, term);
+            Real& pq = entry(p, q);
+            mpfr_mul(pq.get(), unlike.get(), U12.at(p, q).get(), MPFR_RNDN);
+            mpfr_fma(pq.get(), like1.get(), L.at(p, q).get(), pq.get(), MPFR_RNDN);
+            Real& minus_pq = entry(-p, -q);
+            mpfr_mul(minus_pq.get(), unlike.get(), U21.at(p, q).get(), MPFR_RNDN);
+            mpfr_fma(minus_pq.get(), like2.get(), L.at(p, q).get(), minus_pq.get(), MPFR_RNDN);
         }
     }
 }

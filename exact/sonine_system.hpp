@@ -15,6 +15,7 @@
 // exchanged) and the factors of mixture.hpp.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "exact/check.hpp"
@@ -36,14 +37,13 @@ public:
     const PhysicalFactors& factors() const { return factors_; }
 
 private:
+    // The matrix is symmetric: its lower triangle, in rows and columns p + N, q + N.
     std::size_t index(int p, int q) const {
-        return static_cast<std::size_t>(p + N_) * (2 * N_ + 1) + (q + N_);
+        std::size_t i = static_cast<std::size_t>(p + N_), j = static_cast<std::size_t>(q + N_);
+        if (i < j) std::swap(i, j);
+        return i * (i + 1) / 2 + j;
     }
-    // Stores an entry and its mirror image: the matrix is symmetric.
-    void set(int p, int q, const Real& value) {
-        entries_[index(p, q)] = value;
-        entries_[index(q, p)] = value;
-    }
+    Real& entry(int p, int q) { return entries_[index(p, q)]; }
     int N_;
     PhysicalFactors factors_;
     std::vector<Real> entries_;
