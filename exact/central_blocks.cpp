@@ -89,7 +89,7 @@ std::vector<long> scaling_exponents(const SonineSystem& system) {
     std::vector<long> e(size);
     for (int k = 0; k < size; ++k) {
         const Real& diagonal = system.at(offset_at(k), offset_at(k));
-        e[k] = mpfr_zero_p(diagonal.get()) ? 0 : mpfr_get_exp(diagonal.get()) / 2;
+        e[k] = mpfr_regular_p(diagonal.get()) ? mpfr_get_exp(diagonal.get()) / 2 : 0;
     }
     return e;
 }
