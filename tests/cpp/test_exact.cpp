@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "exact/central_blocks.hpp"
+#include "exact/collision_sums.hpp"
 #include "exact/engine.hpp"
 #include "exact/pure_sums.hpp"
 #include "exact/sonine_system.hpp"
@@ -65,6 +66,32 @@ TEST(ExactEngine, DoubleWordSolvesAgreeWithMpfr) {
                 mpfr_div(error.get(), error.get(), reference[n].Q[k].get(), MPFR_RNDN);
                 const double bits_lost = width + std::log2(std::fabs(error.to_double()));
                 EXPECT_LE(bits_lost, 8.0) << "width " << width << ", order " << n;
+            }
+    }
+}
+
+// The rule's premise for the unlike sums with the heavier component first: at 128 bits they
+// lose at most a few bits (measured: 8 up to N = 200), here against 1000 bits at N = 60 for
+// mass ratios from equal to 1e12.
+TEST(ExactEngine, HeavierFirstUnlikeSumsHardlyCancel) {
+    const int N = 60;
+    auto sums = [N](double ratio, mpfr_prec_t precision) {
+        exact::Real heavy(precision, ratio), light(precision, 1.0), total(precision, 1.0 + ratio);
+        mpfr_div(heavy.get(), heavy.get(), total.get(), MPFR_RNDN);
+        mpfr_div(light.get(), light.get(), total.get(), MPFR_RNDN);
+        return exact::unlike_sums(N, heavy, light, exact::factorial_weights(N, precision),
+                                  [] {});
+    };
+    for (const double ratio : {1.0, 1.5, 10.0, 1e3, 1e12}) {
+        const exact::SymmetricTable low = sums(ratio, 128), high = sums(ratio, 1000);
+        for (int p = 0; p <= N; ++p)
+            for (int q = 0; q <= p; ++q) {
+                exact::Real error(1000);
+                mpfr_sub(error.get(), low.at(p, q).get(), high.at(p, q).get(), MPFR_RNDN);
+                mpfr_div(error.get(), error.get(), high.at(p, q).get(), MPFR_RNDN);
+                if (mpfr_zero_p(error.get())) continue;
+                EXPECT_LE(128 + mpfr_get_exp(error.get()), 12)
+                    << "m_heavy/m_light " << ratio << ", (p, q) = (" << p << ", " << q << ")";
             }
     }
 }
