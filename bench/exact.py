@@ -3,14 +3,15 @@
 Each figure is the median of several runs, each in a fresh interpreter (the first call of a
 process, with nothing cached), on one thread:
 
-1. the exact system and its solution (every order 0 ... N) for N = 30, 70, 100, with the
+1. the exact system and its solution (every order 0 ... N) for N = 30, 70, 100, 200, with the
    working precision chosen and the peak resident memory of the process;
 2. the system of order N alone (without the solve), against which the whole convergence
    table 0 ... N is compared;
-3. a mass-ratio sweep at N = 30, 70, 100: the first mass ratio of a process and each new one
-   after it, which finds the mass-independent sums in the engine's store.
+3. a mass-ratio sweep at N = 30, 70, 100, 200: the first mass ratio of a process and each new
+   one after it, which finds the mass-independent sums in the engine's store (the median over
+   the five following ones of every run).
 
-Run with: .venv/bin/python bench/exact.py [--runs R]   (default 5 runs; about a minute)
+Run with: .venv/bin/python bench/exact.py [--runs R]   (default 5 runs; about two minutes)
 (`build/cpp/bench/exact_split`, built by scripts/test, splits one evaluation into its parts.)
 """
 import argparse
@@ -21,6 +22,7 @@ import subprocess
 import sys
 from typing import List, TypedDict
 
+ORDERS = (30, 70, 100, 200)
 # He-Ar-like masses with a wider spread of diameters; x1 = 0.3.
 ARGUMENTS = (6.646e-27, 6.634e-26, 2.18e-10, 3.64e-10, 2.91e-10, 0.3, 0.7, 300.0, 101325.0)
 
@@ -79,7 +81,7 @@ def main() -> None:
     print("| N | system + solve, orders 0 ... N | system of order N alone | precision [bits] "
           "| peak memory |")
     print("|---|---|---|---|---|")
-    for N in (30, 70, 100):
+    for N in ORDERS:
         table = [child(N, "convergence") for _ in range(runs)]
         alone = [child(N, "system") for _ in range(runs)]
         seconds = median([r["seconds"] for r in table])
@@ -89,7 +91,7 @@ def main() -> None:
     print()
     print("| N | first mass ratio | each following one | ratio |")
     print("|---|---|---|---|")
-    for N in (30, 70, 100):
+    for N in ORDERS:
         sweeps = [child(N, "sweep") for _ in range(runs)]
         first = median([r["first"] for r in sweeps])
         following = median([t for r in sweeps for t in r["next"]])

@@ -41,28 +41,32 @@ void split(int N, exact::Precisions precisions) {
         exact::like_sums(N, weight, no_check);
     });
     const exact::SymmetricTable weight = exact::factorial_weights(N, precisions.sums);
+    // m1 < m2: U12 has the lighter component first, U21 the heavier.
+    exact::Real heavy(precisions.heavy_first), light(precisions.heavy_first);
+    mpfr_set(heavy.get(), f.M2.get(), MPFR_RNDN);
+    mpfr_set(light.get(), f.M1.get(), MPFR_RNDN);
     const double unlike = median_seconds([&] {
         exact::unlike_sums(N, f.M1, f.M2, weight, no_check);
-        exact::unlike_sums(N, f.M2, f.M1, weight, no_check);
+        exact::unlike_sums(N, heavy, light, weight, no_check);
     });
     // The store holds the pure sums after the first construction.
-    const exact::SonineSystem system(mixture, N, exact::Constants::exact_pi, precisions.sums,
+    const exact::SonineSystem system(mixture, N, exact::Constants::exact_pi, precisions,
                                      no_check);
     const double assembly = median_seconds([&] {
-        exact::SonineSystem(mixture, N, exact::Constants::exact_pi, precisions.sums, no_check);
+        exact::SonineSystem(mixture, N, exact::Constants::exact_pi, precisions, no_check);
     });
     const double solve = median_seconds(
         [&] { exact::central_block_inverses(system, precisions.solve, no_check); });
-    std::printf("| %d | %ld / %ld | %.4f s | %.4f s | %.4f s | %.4f s |\n", N,
-                static_cast<long>(precisions.sums), static_cast<long>(precisions.solve), pure,
-                unlike, assembly, solve);
+    std::printf("| %d | %ld / %ld / %ld | %.4f s | %.4f s | %.4f s | %.4f s |\n", N,
+                static_cast<long>(precisions.sums), static_cast<long>(precisions.heavy_first),
+                static_cast<long>(precisions.solve), pure, unlike, assembly, solve);
 }
 
 }  // namespace
 
 int main() {
-    std::printf("| N | precision, sums / solve [bits] | pure sums | unlike sums | system, pure "
-                "sums kept | solve |\n|---|---|---|---|---|---|\n");
+    std::printf("| N | precision, sums / heavy first / solve [bits] | pure sums | unlike sums | "
+                "system, pure sums kept | solve |\n|---|---|---|---|---|---|\n");
     for (int N : {30, 70, 100}) {
         const exact::Precisions working = exact::starting_precisions(N);
         split(N, working);

@@ -30,8 +30,11 @@ struct BlockInverse {
 };
 
 // The forms of the central blocks of orders 0 ... N, factorised at `precision` (the entries
-// rounded to it; the solve loses few bits, see precision.hpp). Throws std::invalid_argument
-// when a block is singular (a zero pivot).
+// rounded to it; the solve loses few bits, see precision.hpp): at 106 bits in pairs of doubles,
+// at 128 bits in pairs of x87 long doubles (double_word.hpp), at any other precision in MPFR.
+// Rows and columns are first scaled by powers of two that bring the diagonal near 1, which is
+// exact and keeps every entry in the range of a double. Throws std::invalid_argument when a
+// block is singular (a zero pivot).
 std::vector<BlockInverse> central_block_inverses(const SonineSystem& system, mpfr_prec_t precision,
                                                 const Check& check);
 

@@ -79,7 +79,10 @@ OrderCoefficients order_coefficients(int N, bool even_only, const Row& inverse_f
     return result;
 }
 
-// sum_j G(p + q, j) / ((p - j)! (q - j)!) over j = 0 ... min(p, q), for every p >= q.
+// sum_j G(p + q, j) / ((p - j)! (q - j)!) over j = 0 ... min(p, q), for every p >= q, as
+//   1 / (p! q!) sum_j G(p + q, j) p (p - 1) ... (p - j + 1) q (q - 1) ... (q - j + 1)
+// by Horner's rule: each step multiplies by the integer (p - j)(q - j), far cheaper than by a
+// number of the working precision.
 SymmetricTable combine(int N, const std::vector<Row>& G, const SymmetricTable& weight,
                        const Check& check) {
     const mpfr_prec_t precision = G[0][0].precision();
@@ -87,10 +90,15 @@ SymmetricTable combine(int N, const std::vector<Row>& G, const SymmetricTable& w
     for (int p = 0; p <= N; ++p) {
         check();
         for (int q = 0; q <= p; ++q) {
+            const Row& g = G[p + q];
             Real& sum = table.at(p, q);
-            for (int j = 0; j <= q; ++j)
-                mpfr_fma(sum.get(), G[p + q][j].get(), weight.at(p - j, q - j).get(), sum.get(),
-                         MPFR_RNDN);
+            mpfr_set(sum.get(), g[q].get(), MPFR_RNDN);
+            for (int j = q - 1; j >= 0; --j) {
+                mpfr_mul_ui(sum.get(), sum.get(), static_cast<unsigned long>(p - j) * (q - j),
+                            MPFR_RNDN);
+                mpfr_add(sum.get(), sum.get(), g[j].get(), MPFR_RNDN);
+            }
+            mpfr_mul(sum.get(), sum.get(), weight.at(p, q).get(), MPFR_RNDN);
         }
     }
     return table;
@@ -148,12 +156,17 @@ SymmetricTable like_sums(int N, const SymmetricTable& weight, const Check& check
     return table;
 }
 
-// With Phi = (M1^2 + M2^2) / (2 M1 M2), Gamma = (M1 - M2) / M2 and t = s - j,
-//   G(s, j) = (-1)^t M2^t sum_{i=0}^{j} a_i(j) b_i(t),
-//   a_i(j)  = (-2 M1)^i Gamma^(j-i) / (j - i)!,
-//   b_i(t)  = (i + 1)! (1/2)_(t-i) [M1 K1(i) (2t + 3)/2 + M2 K2(i) (i + 2)],
-//   K1(i)   = sum_{k=1}^{i} c_k Phi^(i-k) / (k! (i - k)!),
-//   K2(i)   = sum_{k=0}^{i} c_{k+1} Phi^(i-k) / (k! (i - k)!).
+// With delta = M1 - M2, t = s - j and d = s - 2j,
+//   G(s, j) = (-1)^t (1/2)_d M2^d [(t + 3/2) X(d, j) + Y(d, j)],
+//   X(d, j) = [z^j] (1 + delta z)^(1/2 - d) A(z),   A(z) = sum_i alpha_i z^i,
+//   alpha_i = (i + 1)! M1 K1(i),  K1(i) = sum_{k=1}^{i} c_k mu^k psi^(i-k) / (k! (i - k)!),
+// and Y the same with beta_i = (i + 1)! (i + 2) M2 K2(i), K2(i) = sum_{k=0}^{i} c_{k+1} mu^k
+// psi^(i-k) / (k! (i - k)!), where mu = -2 M1 M2 and psi = -(M1^2 + M2^2). (This is the sum
+// over i of docs/exact_evaluation.md, with Phi = -psi / mu and Gamma = delta / M2, expanded
+// as a power series: the powers of M2 taken into the series, the falling factorial out.)
+// Since X(d + 1, .) = X(d, .) / (1 + delta z), one division by a linear factor,
+// V(j) = X(d, j) - delta V(j - 1), gives the next d in O(N) operations and the whole table G
+// in O(N^2); the sums over l and r are all in the pure numbers c_k and (1/2)_d.
 SymmetricTable unlike_sums(int N, const Real& M1, const Real& M2, const SymmetricTable& weight,
                            const Check& check) {
     const mpfr_prec_t precision = M1.precision();
@@ -161,73 +174,77 @@ SymmetricTable unlike_sums(int N, const Real& M1, const Real& M2, const Symmetri
     const Row factorial = factorials(N + 1, precision);
     const Row half_falling = half_falling_factorials(2 * N, precision);
 
-    Real Phi(precision), Gamma(precision), x(precision), y(precision);
-    mpfr_sqr(x.get(), M1.get(), MPFR_RNDN);
-    mpfr_sqr(y.get(), M2.get(), MPFR_RNDN);
-    mpfr_add(Phi.get(), x.get(), y.get(), MPFR_RNDN);
-    mpfr_mul(x.get(), M1.get(), M2.get(), MPFR_RNDN);
-    mpfr_mul_2ui(x.get(), x.get(), 1, MPFR_RNDN);
-    mpfr_div(Phi.get(), Phi.get(), x.get(), MPFR_RNDN);
-    mpfr_sub(Gamma.get(), M1.get(), M2.get(), MPFR_RNDN);
-    mpfr_div(Gamma.get(), Gamma.get(), M2.get(), MPFR_RNDN);
-    Real minus_two_M1(precision);
-    mpfr_mul_si(minus_two_M1.get(), M1.get(), -2, MPFR_RNDN);
+    Real mu(precision), psi(precision), minus_delta(precision), x(precision);
+    mpfr_mul(mu.get(), M1.get(), M2.get(), MPFR_RNDN);
+    mpfr_mul_si(mu.get(), mu.get(), -2, MPFR_RNDN);
+    mpfr_sqr(psi.get(), M1.get(), MPFR_RNDN);
+    mpfr_sqr(x.get(), M2.get(), MPFR_RNDN);
+    mpfr_add(psi.get(), psi.get(), x.get(), MPFR_RNDN);
+    mpfr_neg(psi.get(), psi.get(), MPFR_RNDN);
+    mpfr_sub(minus_delta.get(), M2.get(), M1.get(), MPFR_RNDN);
 
-    const Row Phi_power = powers(Phi, N);
-    const Row Gamma_power = powers(Gamma, N);
-    const Row minus_two_M1_power = powers(minus_two_M1, N);
-    const Row M2_power = powers(M2, 2 * N);
-
-    Row K1(N + 1, Real(precision)), K2(N + 1, Real(precision));
-    Real term(precision);
+    // u1_k = c_k mu^k / k!, u2_k = c_{k+1} mu^k / k!, phi_m = psi^m / m!
+    const Row mu_power = powers(mu, N), psi_power = powers(psi, N), M2_power = powers(M2, 2 * N);
+    Row u1(N + 1, Real(precision)), u2(N + 1, Real(precision)), phi(N + 1, Real(precision));
+    for (int k = 0; k <= N; ++k) {
+        mpfr_mul(x.get(), mu_power[k].get(), inverse_factorial[k].get(), MPFR_RNDN);
+        if (k >= 1) mpfr_mul(u1[k].get(), x.get(), order_weight(k, precision).get(), MPFR_RNDN);
+        mpfr_mul(u2[k].get(), x.get(), order_weight(k + 1, precision).get(), MPFR_RNDN);
+        mpfr_mul(phi[k].get(), psi_power[k].get(), inverse_factorial[k].get(), MPFR_RNDN);
+    }
+    Row alpha(N + 1, Real(precision)), beta(N + 1, Real(precision));
+    Real K1(precision), K2(precision);
     for (int i = 0; i <= N; ++i) {
+        mpfr_set_zero(K1.get(), 1);
+        mpfr_set_zero(K2.get(), 1);
         for (int k = 0; k <= i; ++k) {
-            mpfr_mul(term.get(), Phi_power[i - k].get(), inverse_factorial[k].get(), MPFR_RNDN);
-            mpfr_mul(term.get(), term.get(), inverse_factorial[i - k].get(), MPFR_RNDN);
-            if (k >= 1) {
-                mpfr_mul(x.get(), term.get(), order_weight(k, precision).get(), MPFR_RNDN);
-                mpfr_add(K1[i].get(), K1[i].get(), x.get(), MPFR_RNDN);
-            }
-            mpfr_mul(x.get(), term.get(), order_weight(k + 1, precision).get(), MPFR_RNDN);
-            mpfr_add(K2[i].get(), K2[i].get(), x.get(), MPFR_RNDN);
+            mpfr_fma(K1.get(), u1[k].get(), phi[i - k].get(), K1.get(), MPFR_RNDN);
+            mpfr_fma(K2.get(), u2[k].get(), phi[i - k].get(), K2.get(), MPFR_RNDN);
         }
+        mpfr_mul(x.get(), factorial[i + 1].get(), M1.get(), MPFR_RNDN);
+        mpfr_mul(alpha[i].get(), x.get(), K1.get(), MPFR_RNDN);
+        mpfr_mul_ui(x.get(), factorial[i + 1].get(), i + 2, MPFR_RNDN);
+        mpfr_mul(x.get(), x.get(), M2.get(), MPFR_RNDN);
+        mpfr_mul(beta[i].get(), x.get(), K2.get(), MPFR_RNDN);
     }
 
-    std::vector<Row> a(N + 1), b(2 * N + 1);
-    for (int j = 0; j <= N; ++j) {
-        a[j].assign(j + 1, Real(precision));
-        for (int i = 0; i <= j; ++i) {
-            mpfr_mul(x.get(), minus_two_M1_power[i].get(), Gamma_power[j - i].get(), MPFR_RNDN);
-            mpfr_mul(a[j][i].get(), x.get(), inverse_factorial[j - i].get(), MPFR_RNDN);
-        }
+    // X(0, j) and Y(0, j): the series of (1 + delta z)^(1/2), (1/2)_k delta^k / k!, times
+    // those of alpha and beta.
+    Row binomial(N + 1, Real(precision, 1.0));
+    for (int k = 1; k <= N; ++k) {
+        mpfr_mul(binomial[k].get(), binomial[k - 1].get(), minus_delta.get(), MPFR_RNDN);
+        mpfr_mul_si(binomial[k].get(), binomial[k].get(), 2 * k - 3, MPFR_RNDN);
+        mpfr_div_ui(binomial[k].get(), binomial[k].get(), 2 * k, MPFR_RNDN);
     }
-    for (int t = 0; t <= 2 * N; ++t) {
-        const int i_max = std::min(N, t);
-        b[t].assign(i_max + 1, Real(precision));
-        for (int i = 0; i <= i_max; ++i) {
-            mpfr_mul(x.get(), M1.get(), K1[i].get(), MPFR_RNDN);
-            mpfr_mul_ui(x.get(), x.get(), 2 * t + 3, MPFR_RNDN);
-            mpfr_div_2ui(x.get(), x.get(), 1, MPFR_RNDN);
-            mpfr_mul(y.get(), M2.get(), K2[i].get(), MPFR_RNDN);
-            mpfr_mul_ui(y.get(), y.get(), i + 2, MPFR_RNDN);
-            mpfr_add(x.get(), x.get(), y.get(), MPFR_RNDN);
-            mpfr_mul(x.get(), x.get(), factorial[i + 1].get(), MPFR_RNDN);
-            mpfr_mul(b[t][i].get(), x.get(), half_falling[t - i].get(), MPFR_RNDN);
+    Row X(N + 1, Real(precision)), Y(N + 1, Real(precision));
+    for (int j = 0; j <= N; ++j)
+        for (int k = 0; k <= j; ++k) {
+            mpfr_fma(X[j].get(), binomial[k].get(), alpha[j - k].get(), X[j].get(), MPFR_RNDN);
+            mpfr_fma(Y[j].get(), binomial[k].get(), beta[j - k].get(), Y[j].get(), MPFR_RNDN);
         }
-    }
 
     std::vector<Row> G(2 * N + 1);
-    for (int s = 0; s <= 2 * N; ++s) {
+    for (int s = 0; s <= 2 * N; ++s) G[s].assign(std::min(N, s / 2) + 1, Real(precision));
+    Real factor(precision);
+    for (int d = 0; d <= 2 * N; ++d) {
         check();
-        const int j_max = std::min(N, s / 2);
-        G[s].assign(j_max + 1, Real(precision));
+        mpfr_mul(factor.get(), half_falling[d].get(), M2_power[d].get(), MPFR_RNDN);
+        const int j_max = std::min(N, (2 * N - d) / 2);
         for (int j = 0; j <= j_max; ++j) {
-            const int t = s - j;
-            Real& g = G[s][j];
-            for (int i = 0; i <= j; ++i)
-                mpfr_fma(g.get(), a[j][i].get(), b[t][i].get(), g.get(), MPFR_RNDN);
-            mpfr_mul(g.get(), g.get(), M2_power[t].get(), MPFR_RNDN);
+            const int t = d + j;
+            Real& g = G[d + 2 * j][j];
+            mpfr_mul_ui(g.get(), X[j].get(), 2 * t + 3, MPFR_RNDN);
+            mpfr_div_2ui(g.get(), g.get(), 1, MPFR_RNDN);
+            mpfr_add(g.get(), g.get(), Y[j].get(), MPFR_RNDN);
+            mpfr_mul(g.get(), g.get(), factor.get(), MPFR_RNDN);
             if (t % 2 != 0) mpfr_neg(g.get(), g.get(), MPFR_RNDN);
+        }
+        // X(d + 1, .) = X(d, .) / (1 + delta z), and the same for Y.
+        const int next_j_max = std::min(N, (2 * N - d - 1) / 2);
+        for (Row* row : {&X, &Y}) {
+            Row& v = *row;
+            for (int j = 1; j <= next_j_max; ++j)
+                mpfr_fma(v[j].get(), minus_delta.get(), v[j - 1].get(), v[j].get(), MPFR_RNDN);
         }
     }
     return combine(N, G, weight, check);

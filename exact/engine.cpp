@@ -28,7 +28,7 @@ std::vector<Real> evaluated(int N, const Evaluate& evaluate, mpfr_prec_t& precis
                                     std::to_string(largest_precision) + " bits");
     if (precision > 0) {
         const mpfr_prec_t given = std::max<mpfr_prec_t>(precision, MPFR_PREC_MIN);
-        return evaluate(Precisions{given, given});
+        return evaluate(Precisions{given, given, given});
     }
     Precisions accepted{};
     std::vector<Real> values = checked_values(starting_precisions(N), evaluate, accepted);
@@ -43,7 +43,7 @@ RoundedSystem rounded_system(const Mixture& mixture, int N, Constants constants,
     check_order(N);
     const int size = 2 * N + 1;
     auto evaluate = [&](Precisions precisions) {
-        const SonineSystem system(mixture, N, constants, precisions.sums, check);
+        const SonineSystem system(mixture, N, constants, precisions, check);
         std::vector<Real> values;
         values.reserve(static_cast<std::size_t>(size) * size + 1);
         for (int p = -N; p <= N; ++p)
@@ -65,7 +65,7 @@ Convergence transport_convergence(const Mixture& mixture, int N, const Check& ch
                                   long precision) {
     check_order(N);
     auto evaluate = [&](Precisions precisions) {
-        const SonineSystem system(mixture, N, Constants::exact_pi, precisions.sums, check);
+        const SonineSystem system(mixture, N, Constants::exact_pi, precisions, check);
         const std::vector<TransportValues> sequence = transport_sequence(
             mixture, system, central_block_inverses(system, precisions.solve, check));
         std::vector<Real> values;

@@ -9,6 +9,7 @@
 //   symmetric_table.hpp a table v(p, q) = v(q, p)
 //   sonine_system.hpp   the assembled matrix and right-hand side
 //   central_blocks.hpp  one L D L^T factorisation solving every central block
+//   double_word.hpp     pairs of doubles or long doubles, the fixed widths of the solve
 //   transport.hpp       D12, k_T, alpha_T and the thermal conductivities of every order
 //   precision.hpp       the working precisions (sums, solve) and their check
 //   engine.hpp          this interface: results correctly rounded to double

@@ -15,17 +15,21 @@
 // exchanged) and the factors of mixture.hpp.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "exact/check.hpp"
 #include "exact/mixture.hpp"
+#include "exact/precision.hpp"
 #include "exact/real.hpp"
 
 namespace exact {
 
 class SonineSystem {
 public:
-    SonineSystem(const Mixture& mixture, int N, Constants constants, mpfr_prec_t precision,
+    // The entries at precisions.sums; the unlike sums with the heavier component first at
+    // precisions.heavy_first (precision.hpp).
+    SonineSystem(const Mixture& mixture, int N, Constants constants, const Precisions& precisions,
                  const Check& check);
 
     int order() const { return N_; }
@@ -33,14 +37,13 @@ public:
     const PhysicalFactors& factors() const { return factors_; }
 
 private:
+    // The matrix is symmetric: its lower triangle, in rows and columns p + N, q + N.
     std::size_t index(int p, int q) const {
-        return static_cast<std::size_t>(p + N_) * (2 * N_ + 1) + (q + N_);
+        std::size_t i = static_cast<std::size_t>(p + N_), j = static_cast<std::size_t>(q + N_);
+        if (i < j) std::swap(i, j);
+        return i * (i + 1) / 2 + j;
     }
-    // Stores an entry and its mirror image: the matrix is symmetric.
-    void set(int p, int q, const Real& value) {
-        entries_[index(p, q)] = value;
-        entries_[index(q, p)] = value;
-    }
+    Real& entry(int p, int q) { return entries_[index(p, q)]; }
     int N_;
     PhysicalFactors factors_;
     std::vector<Real> entries_;
