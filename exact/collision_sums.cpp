@@ -35,7 +35,8 @@ Row half_falling_factorials(int n, mpfr_prec_t precision) {
 // base^k for k = 0 ... n.
 Row powers(const Real& base, int n) {
     Row table(n + 1, Real(base.precision(), 1.0));
-    for (int k = 1; k <= n; ++k) mpfr_mul(table[k].get(), table[k - 1].get(), base.get(), MPFR_RNDN);
+    for (int k = 1; k <= n; ++k)
+        mpfr_mul(table[k].get(), table[k - 1].get(), base.get(), MPFR_RNDN);
     return table;
 }
 

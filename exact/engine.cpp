@@ -53,7 +53,8 @@ RoundedSystem rounded_system(const Mixture& mixture, int N, Constants constants,
     };
     mpfr_prec_t accepted = precision;
     const std::vector<Real> values = evaluated(N, evaluate, accepted);
-    RoundedSystem result{accepted, std::vector<std::vector<double>>(size, std::vector<double>(size)),
+    RoundedSystem result{accepted,
+                         std::vector<std::vector<double>>(size, std::vector<double>(size)),
                          std::vector<double>(size, 0.0)};
     for (int i = 0; i < size; ++i)
         for (int j = 0; j < size; ++j) result.matrix[i][j] = values[i * size + j].to_double();

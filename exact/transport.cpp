@@ -113,9 +113,10 @@ std::vector<TransportValues> transport_sequence(const Mixture& mixture,
             mpfr_mul(a[i].get(), alpha1.get(), Q.at(i, 1).get(), MPFR_RNDN);
             mpfr_fma(a[i].get(), alpha2.get(), Q.at(i, 2).get(), a[i].get(), MPFR_RNDN);
         }
-        mpfr_mul(values.lambda_prime.get(), v1.get(), a[1].get(), MPFR_RNDN);
-        mpfr_fma(values.lambda_prime.get(), v2.get(), a[2].get(), values.lambda_prime.get(), MPFR_RNDN);
-        mpfr_mul(values.lambda_prime.get(), values.lambda_prime.get(), conduction_factor.get(), MPFR_RNDN);
+        mpfr_ptr lambda_prime = values.lambda_prime.get();
+        mpfr_mul(lambda_prime, v1.get(), a[1].get(), MPFR_RNDN);
+        mpfr_fma(lambda_prime, v2.get(), a[2].get(), lambda_prime, MPFR_RNDN);
+        mpfr_mul(lambda_prime, lambda_prime, conduction_factor.get(), MPFR_RNDN);
         // a' = a - (a0 / d0) d, at the offsets +1 and -1
         Real ratio(precision), b1(precision), b2(precision);
         mpfr_div(ratio.get(), a[0].get(), d0.get(), MPFR_RNDN);

@@ -25,8 +25,8 @@ namespace exact {
 
 struct TransportValues {
     explicit TransportValues(mpfr_prec_t precision)
-        : D12(precision), D12_first(precision), D12_ratio(precision), k_T(precision), alpha_T(precision),
-          lambda(precision), lambda_prime(precision) {}
+        : D12(precision), D12_first(precision), D12_ratio(precision), k_T(precision),
+          alpha_T(precision), lambda(precision), lambda_prime(precision) {}
     Real D12;           // [m^2/s]
     Real D12_first;     // [D12]_1 [m^2/s]
     Real D12_ratio;     // D12 / [D12]_1

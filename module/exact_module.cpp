@@ -74,18 +74,18 @@ PYBIND11_MODULE(_sorvellian_exact, m) {
     m.doc() = "The exact engine: the order-N Sonine system of a binary hard-sphere mixture and "
               "its transport coefficients without rounding error that reaches the results.";
     m.attr("largest_order") = exact::largest_order;
-    m.def("system", &exact_system, py::arg("m1"), py::arg("m2"), py::arg("sigma1"), py::arg("sigma2"),
-          py::arg("sigma12"), py::arg("x1"), py::arg("x2"), py::arg("T"), py::arg("p"),
-          py::arg("N"), py::arg("constants"), py::arg("precision") = 0,
+    m.def("system", &exact_system, py::arg("m1"), py::arg("m2"), py::arg("sigma1"),
+          py::arg("sigma2"), py::arg("sigma12"), py::arg("x1"), py::arg("x2"), py::arg("T"),
+          py::arg("p"), py::arg("N"), py::arg("constants"), py::arg("precision") = 0,
           "The system of order N, each entry correctly rounded to double: dict with 'matrix', "
           "'delta' and 'precision' (bits). constants='module' uses the constants the bit-exact "
-          "module stores, constants='exact' pi itself. precision=0 chooses and checks the working "
-          "precision; a positive precision (bits) is used unchecked.");
+          "module stores, constants='exact' pi itself. precision=0 chooses and checks the "
+          "working precision; a positive precision (bits) is used unchecked.");
     m.def("convergence", &exact_convergence, py::arg("m1"), py::arg("m2"), py::arg("sigma1"),
           py::arg("sigma2"), py::arg("sigma12"), py::arg("x1"), py::arg("x2"), py::arg("T"),
           py::arg("p"), py::arg("N"), py::arg("precision") = 0,
           "Transport coefficients of the orders 0 ... N (pi exact), each correctly rounded: dict "
-          "of lists 'D12', 'D12_first', 'D12_ratio', 'k_T', 'alpha_T', 'thermal_conductivity' (zero "
-          "diffusion flux), 'thermal_conductivity_prime', and 'precision' (bits); precision as "
-          "for system.");
+          "of lists 'D12', 'D12_first', 'D12_ratio', 'k_T', 'alpha_T', 'thermal_conductivity' "
+          "(zero diffusion flux), 'thermal_conductivity_prime', and 'precision' (bits); "
+          "precision as for system.");
 }
