@@ -132,6 +132,97 @@ std::vector<Row> cross_terms(int N, bool even_only, mpfr_prec_t precision) {
     return E;
 }
 
+// The truncated Cauchy product: c_j = sum_{k=0}^{j} a_k b_(j-k), j = 0 ... size - 1.
+Row series_product(const Row& a, const Row& b) {
+    Row c(a.size(), Real(a[0].precision()));
+    for (std::size_t j = 0; j < c.size(); ++j)
+        for (std::size_t k = 0; k <= j; ++k)
+            mpfr_fma(c[j].get(), a[k].get(), b[j - k].get(), c[j].get(), MPFR_RNDN);
+    return c;
+}
+
+// The mass-dependent series alpha and beta of unlike_sums, i = 0 ... N.
+struct MassSeries {
+    Row alpha, beta;
+};
+
+MassSeries mass_series(int N, const Real& M1, const Real& M2) {
+    const mpfr_prec_t precision = M1.precision();
+    const Row inverse_factorial = inverse_factorials(N, precision);
+    const Row factorial = factorials(N + 1, precision);
+    Real mu(precision), psi(precision), x(precision);
+    mpfr_mul(mu.get(), M1.get(), M2.get(), MPFR_RNDN);
+    mpfr_mul_si(mu.get(), mu.get(), -2, MPFR_RNDN);
+    mpfr_sqr(psi.get(), M1.get(), MPFR_RNDN);
+    mpfr_sqr(x.get(), M2.get(), MPFR_RNDN);
+    mpfr_add(psi.get(), psi.get(), x.get(), MPFR_RNDN);
+    mpfr_neg(psi.get(), psi.get(), MPFR_RNDN);
+
+    // u1_k = c_k mu^k / k!, u2_k = c_{k+1} mu^k / k!, phi_m = psi^m / m!: K1 = u1 phi and
+    // K2 = u2 phi as series.
+    const Row mu_power = powers(mu, N), psi_power = powers(psi, N);
+    Row u1(N + 1, Real(precision)), u2(N + 1, Real(precision)), phi(N + 1, Real(precision));
+    for (int k = 0; k <= N; ++k) {
+        mpfr_mul(x.get(), mu_power[k].get(), inverse_factorial[k].get(), MPFR_RNDN);
+        if (k >= 1) mpfr_mul(u1[k].get(), x.get(), order_weight(k, precision).get(), MPFR_RNDN);
+        mpfr_mul(u2[k].get(), x.get(), order_weight(k + 1, precision).get(), MPFR_RNDN);
+        mpfr_mul(phi[k].get(), psi_power[k].get(), inverse_factorial[k].get(), MPFR_RNDN);
+    }
+    MassSeries series{series_product(u1, phi), series_product(u2, phi)};
+    for (int i = 0; i <= N; ++i) {
+        mpfr_mul(x.get(), factorial[i + 1].get(), M1.get(), MPFR_RNDN);
+        mpfr_mul(series.alpha[i].get(), series.alpha[i].get(), x.get(), MPFR_RNDN);
+        mpfr_mul_ui(x.get(), factorial[i + 1].get(), i + 2, MPFR_RNDN);
+        mpfr_mul(x.get(), x.get(), M2.get(), MPFR_RNDN);
+        mpfr_mul(series.beta[i].get(), series.beta[i].get(), x.get(), MPFR_RNDN);
+    }
+    return series;
+}
+
+// The series of (1 + delta z)^(1/2): (1/2)_k delta^k / k!, k = 0 ... N.
+Row square_root_series(int N, const Real& minus_delta) {
+    Row binomial(N + 1, Real(minus_delta.precision(), 1.0));
+    for (int k = 1; k <= N; ++k) {
+        mpfr_mul(binomial[k].get(), binomial[k - 1].get(), minus_delta.get(), MPFR_RNDN);
+        mpfr_mul_si(binomial[k].get(), binomial[k].get(), 2 * k - 3, MPFR_RNDN);
+        mpfr_div_ui(binomial[k].get(), binomial[k].get(), 2 * k, MPFR_RNDN);
+    }
+    return binomial;
+}
+
+// The table G(s, j) of unlike_sums from X(0, .) and Y(0, .), taking d to d + 1 by the
+// division V(j) = X(d, j) - delta V(j - 1).
+std::vector<Row> unlike_terms(int N, Row X, Row Y, const Real& M2, const Real& minus_delta,
+                              const Check& check) {
+    const mpfr_prec_t precision = M2.precision();
+    const Row half_falling = half_falling_factorials(2 * N, precision);
+    const Row M2_power = powers(M2, 2 * N);
+    std::vector<Row> G(2 * N + 1);
+    for (int s = 0; s <= 2 * N; ++s) G[s].assign(std::min(N, s / 2) + 1, Real(precision));
+    Real factor(precision);
+    for (int d = 0; d <= 2 * N; ++d) {
+        check();
+        mpfr_mul(factor.get(), half_falling[d].get(), M2_power[d].get(), MPFR_RNDN);
+        const int j_max = std::min(N, (2 * N - d) / 2);
+        for (int j = 0; j <= j_max; ++j) {
+            const int t = d + j;
+            Real& g = G[d + 2 * j][j];
+            mpfr_mul_ui(g.get(), X[j].get(), 2 * t + 3, MPFR_RNDN);
+            mpfr_div_2ui(g.get(), g.get(), 1, MPFR_RNDN);
+            mpfr_add(g.get(), g.get(), Y[j].get(), MPFR_RNDN);
+            mpfr_mul(g.get(), g.get(), factor.get(), MPFR_RNDN);
+            if (t % 2 != 0) mpfr_neg(g.get(), g.get(), MPFR_RNDN);
+        }
+        const int next_j_max = std::min(N, (2 * N - d - 1) / 2);
+        for (Row* row : {&X, &Y}) {
+            Row& v = *row;
+            for (int j = 1; j <= next_j_max; ++j)
+                mpfr_fma(v[j].get(), minus_delta.get(), v[j - 1].get(), v[j].get(), MPFR_RNDN);
+        }
+    }
+    return G;
+}
+
 }  // namespace
 
 SymmetricTable factorial_weights(int N, mpfr_prec_t precision) {
@@ -165,90 +256,19 @@ SymmetricTable like_sums(int N, const SymmetricTable& weight, const Check& check
 // psi^(i-k) / (k! (i - k)!), where mu = -2 M1 M2 and psi = -(M1^2 + M2^2). (This is the sum
 // over i of docs/exact_evaluation.md, with Phi = -psi / mu and Gamma = delta / M2, expanded
 // as a power series: the powers of M2 taken into the series, the falling factorial out.)
-// Since X(d + 1, .) = X(d, .) / (1 + delta z), one division by a linear factor,
-// V(j) = X(d, j) - delta V(j - 1), gives the next d in O(N) operations and the whole table G
-// in O(N^2); the sums over l and r are all in the pure numbers c_k and (1/2)_d.
+// Since X(d + 1, .) = X(d, .) / (1 + delta z), one division by a linear factor gives the
+// next d in O(N) operations and the whole table G in O(N^2); the sums over l and r are all in
+// the pure numbers c_k and (1/2)_d.
 SymmetricTable unlike_sums(int N, const Real& M1, const Real& M2, const SymmetricTable& weight,
                            const Check& check) {
-    const mpfr_prec_t precision = M1.precision();
-    const Row inverse_factorial = inverse_factorials(N, precision);
-    const Row factorial = factorials(N + 1, precision);
-    const Row half_falling = half_falling_factorials(2 * N, precision);
-
-    Real mu(precision), psi(precision), minus_delta(precision), x(precision);
-    mpfr_mul(mu.get(), M1.get(), M2.get(), MPFR_RNDN);
-    mpfr_mul_si(mu.get(), mu.get(), -2, MPFR_RNDN);
-    mpfr_sqr(psi.get(), M1.get(), MPFR_RNDN);
-    mpfr_sqr(x.get(), M2.get(), MPFR_RNDN);
-    mpfr_add(psi.get(), psi.get(), x.get(), MPFR_RNDN);
-    mpfr_neg(psi.get(), psi.get(), MPFR_RNDN);
+    Real minus_delta(M1.precision());
     mpfr_sub(minus_delta.get(), M2.get(), M1.get(), MPFR_RNDN);
-
-    // u1_k = c_k mu^k / k!, u2_k = c_{k+1} mu^k / k!, phi_m = psi^m / m!
-    const Row mu_power = powers(mu, N), psi_power = powers(psi, N), M2_power = powers(M2, 2 * N);
-    Row u1(N + 1, Real(precision)), u2(N + 1, Real(precision)), phi(N + 1, Real(precision));
-    for (int k = 0; k <= N; ++k) {
-        mpfr_mul(x.get(), mu_power[k].get(), inverse_factorial[k].get(), MPFR_RNDN);
-        if (k >= 1) mpfr_mul(u1[k].get(), x.get(), order_weight(k, precision).get(), MPFR_RNDN);
-        mpfr_mul(u2[k].get(), x.get(), order_weight(k + 1, precision).get(), MPFR_RNDN);
-        mpfr_mul(phi[k].get(), psi_power[k].get(), inverse_factorial[k].get(), MPFR_RNDN);
-    }
-    Row alpha(N + 1, Real(precision)), beta(N + 1, Real(precision));
-    Real K1(precision), K2(precision);
-    for (int i = 0; i <= N; ++i) {
-        mpfr_set_zero(K1.get(), 1);
-        mpfr_set_zero(K2.get(), 1);
-        for (int k = 0; k <= i; ++k) {
-            mpfr_fma(K1.get(), u1[k].get(), phi[i - k].get(), K1.get(), MPFR_RNDN);
-            mpfr_fma(K2.get(), u2[k].get(), phi[i - k].get(), K2.get(), MPFR_RNDN);
-        }
-        mpfr_mul(x.get(), factorial[i + 1].get(), M1.get(), MPFR_RNDN);
-        mpfr_mul(alpha[i].get(), x.get(), K1.get(), MPFR_RNDN);
-        mpfr_mul_ui(x.get(), factorial[i + 1].get(), i + 2, MPFR_RNDN);
-        mpfr_mul(x.get(), x.get(), M2.get(), MPFR_RNDN);
-        mpfr_mul(beta[i].get(), x.get(), K2.get(), MPFR_RNDN);
-    }
-
-    // X(0, j) and Y(0, j): the series of (1 + delta z)^(1/2), (1/2)_k delta^k / k!, times
-    // those of alpha and beta.
-    Row binomial(N + 1, Real(precision, 1.0));
-    for (int k = 1; k <= N; ++k) {
-        mpfr_mul(binomial[k].get(), binomial[k - 1].get(), minus_delta.get(), MPFR_RNDN);
-        mpfr_mul_si(binomial[k].get(), binomial[k].get(), 2 * k - 3, MPFR_RNDN);
-        mpfr_div_ui(binomial[k].get(), binomial[k].get(), 2 * k, MPFR_RNDN);
-    }
-    Row X(N + 1, Real(precision)), Y(N + 1, Real(precision));
-    for (int j = 0; j <= N; ++j)
-        for (int k = 0; k <= j; ++k) {
-            mpfr_fma(X[j].get(), binomial[k].get(), alpha[j - k].get(), X[j].get(), MPFR_RNDN);
-            mpfr_fma(Y[j].get(), binomial[k].get(), beta[j - k].get(), Y[j].get(), MPFR_RNDN);
-        }
-
-    std::vector<Row> G(2 * N + 1);
-    for (int s = 0; s <= 2 * N; ++s) G[s].assign(std::min(N, s / 2) + 1, Real(precision));
-    Real factor(precision);
-    for (int d = 0; d <= 2 * N; ++d) {
-        check();
-        mpfr_mul(factor.get(), half_falling[d].get(), M2_power[d].get(), MPFR_RNDN);
-        const int j_max = std::min(N, (2 * N - d) / 2);
-        for (int j = 0; j <= j_max; ++j) {
-            const int t = d + j;
-            Real& g = G[d + 2 * j][j];
-            mpfr_mul_ui(g.get(), X[j].get(), 2 * t + 3, MPFR_RNDN);
-            mpfr_div_2ui(g.get(), g.get(), 1, MPFR_RNDN);
-            mpfr_add(g.get(), g.get(), Y[j].get(), MPFR_RNDN);
-            mpfr_mul(g.get(), g.get(), factor.get(), MPFR_RNDN);
-            if (t % 2 != 0) mpfr_neg(g.get(), g.get(), MPFR_RNDN);
-        }
-        // X(d + 1, .) = X(d, .) / (1 + delta z), and the same for Y.
-        const int next_j_max = std::min(N, (2 * N - d - 1) / 2);
-        for (Row* row : {&X, &Y}) {
-            Row& v = *row;
-            for (int j = 1; j <= next_j_max; ++j)
-                mpfr_fma(v[j].get(), minus_delta.get(), v[j - 1].get(), v[j].get(), MPFR_RNDN);
-        }
-    }
-    return combine(N, G, weight, check);
+    const MassSeries series = mass_series(N, M1, M2);
+    const Row root = square_root_series(N, minus_delta);
+    return combine(N,
+                   unlike_terms(N, series_product(root, series.alpha),
+                                series_product(root, series.beta), M2, minus_delta, check),
+                   weight, check);
 }
 
 }  // namespace exact
