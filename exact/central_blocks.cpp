@@ -75,9 +75,11 @@ class LowerTriangle {
 public:
     LowerTriangle(int size, const Number& zero)
         : values_(static_cast<std::size_t>(size) * (size + 1) / 2, zero) {}
-    Number& at(int i, int j) { return values_[static_cast<std::size_t>(i) * (i + 1) / 2 + j]; }
+    Number& at(int i, int j) { return values_[index(i, j)]; }
+    const Number& at(int i, int j) const { return values_[index(i, j)]; }
 
 private:
+    static std::size_t index(int i, int j) { return static_cast<std::size_t>(i) * (i + 1) / 2 + j; }
     std::vector<Number> values_;
 };
 
@@ -94,59 +96,85 @@ std::vector<long> scaling_exponents(const SonineSystem& system) {
     return e;
 }
 
+// A = L D L^T of the scaled matrix, L overwriting it below its diagonal.
 template <class Arithmetic>
-std::vector<BlockInverse> inverses(const SonineSystem& system, const Arithmetic& arithmetic,
-                                   mpfr_prec_t precision, const Check& check) {
+struct Factors {
     using Number = typename Arithmetic::Number;
-    const int size = 2 * system.order() + 1;
-    const std::vector<long> e = scaling_exponents(system);
+    LowerTriangle<Number> L;
+    std::vector<Number> D;
+};
 
-    // A = L D L^T, L overwriting the scaled matrix below its diagonal.
-    LowerTriangle<Number> L(size, arithmetic.zero());
+template <class Arithmetic>
+Factors<Arithmetic> factorised(const SonineSystem& system, const std::vector<long>& e,
+                               const Arithmetic& arithmetic, const Check& check) {
+    using Number = typename Arithmetic::Number;
+    const int size = static_cast<int>(e.size());
+    Factors<Arithmetic> f{LowerTriangle<Number>(size, arithmetic.zero()),
+                          std::vector<Number>(size, arithmetic.zero())};
     Real scaled(system.at(0, 0).precision());
     for (int i = 0; i < size; ++i)
         for (int j = 0; j <= i; ++j) {
             mpfr_mul_2si(scaled.get(), system.at(offset_at(i), offset_at(j)).get(),
                          -e[i] - e[j], MPFR_RNDN);
-            L.at(i, j) = arithmetic.from(scaled);
+            f.L.at(i, j) = arithmetic.from(scaled);
         }
-    std::vector<Number> D(size, arithmetic.zero()), LD(size, arithmetic.zero());
+    std::vector<Number> LD(size, arithmetic.zero());
     Number sum = arithmetic.zero(), term = arithmetic.zero();
     for (int j = 0; j < size; ++j) {
         check();
-        for (int k = 0; k < j; ++k) Arithmetic::multiply(LD[k], L.at(j, k), D[k]);
-        Arithmetic::dot(sum, &L.at(j, 0), LD.data(), j);
-        Arithmetic::subtract(D[j], L.at(j, j), sum);
-        if (Arithmetic::is_zero(D[j]))
+        for (int k = 0; k < j; ++k) Arithmetic::multiply(LD[k], f.L.at(j, k), f.D[k]);
+        Arithmetic::dot(sum, &f.L.at(j, 0), LD.data(), j);
+        Arithmetic::subtract(f.D[j], f.L.at(j, j), sum);
+        if (Arithmetic::is_zero(f.D[j]))
             throw std::invalid_argument("the Sonine system of order " +
                                         std::to_string((j + 1) / 2) + " is singular");
         for (int i = j + 1; i < size; ++i) {
-            Arithmetic::dot(sum, &L.at(i, 0), LD.data(), j);
-            Arithmetic::subtract(term, L.at(i, j), sum);
-            Arithmetic::divide(L.at(i, j), term, D[j]);
+            Arithmetic::dot(sum, &f.L.at(i, 0), LD.data(), j);
+            Arithmetic::subtract(term, f.L.at(i, j), sum);
+            Arithmetic::divide(f.L.at(i, j), term, f.D[j]);
         }
     }
+    return f;
+}
 
-    // y_a = L^-1 e_a for the offsets 0, +1, -1 (positions 0, 1, 2).
+// y_a = L^-1 e_a for the offsets 0, +1, -1 (positions 0, 1, 2), by forward substitution.
+template <class Arithmetic>
+std::vector<std::vector<typename Arithmetic::Number>> unit_solutions(
+    const Factors<Arithmetic>& f, const Arithmetic& arithmetic) {
+    using Number = typename Arithmetic::Number;
+    const int size = static_cast<int>(f.D.size());
     const int units = size < 3 ? size : 3;
     std::vector<std::vector<Number>> y(units, std::vector<Number>(size, arithmetic.zero()));
+    Number sum = arithmetic.zero();
     for (int a = 0; a < units; ++a) {
         y[a][a] = arithmetic.one();
         for (int k = a + 1; k < size; ++k) {
-            Arithmetic::dot(sum, &L.at(k, a), &y[a][a], k - a);
+            Arithmetic::dot(sum, &f.L.at(k, a), &y[a][a], k - a);
             Arithmetic::subtract(y[a][k], arithmetic.zero(), sum);
         }
     }
+    return y;
+}
+
+template <class Arithmetic>
+std::vector<BlockInverse> inverses(const SonineSystem& system, const Arithmetic& arithmetic,
+                                   mpfr_prec_t precision, const Check& check) {
+    using Number = typename Arithmetic::Number;
+    const std::vector<long> e = scaling_exponents(system);
+    const Factors<Arithmetic> f = factorised(system, e, arithmetic, check);
+    const std::vector<std::vector<Number>> y = unit_solutions(f, arithmetic);
+    const int units = static_cast<int>(y.size());
 
     // The prefix sums of y_a[k] y_b[k] / D_k, then the scaling undone: Q_ab = 2^-(e_a+e_b) Q'_ab.
     std::vector<BlockInverse> blocks;
     std::vector<Number> running(9, arithmetic.zero());
     BlockInverse block(precision);
-    for (int k = 0; k < size; ++k) {
+    Number term = arithmetic.zero();
+    for (std::size_t k = 0; k < e.size(); ++k) {
         for (int a = 0; a < units; ++a)
             for (int b = 0; b < units; ++b) {
                 Arithmetic::multiply(term, y[a][k], y[b][k]);
-                Arithmetic::divide(term, term, D[k]);
+                Arithmetic::divide(term, term, f.D[k]);
                 Arithmetic::add(running[3 * a + b], running[3 * a + b], term);
             }
         if (k % 2 != 0) continue;
