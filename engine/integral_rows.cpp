@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 
 #include "arithmetic/product.hpp"
@@ -153,6 +154,46 @@ Row A_prime_row(double M1, double M2, Index p, Index q) {
         }
         return std::pair<Row, Row>(row, A_prime_row_of(terms->of(q, p), q, p, M2, M1));
     });
+}
+
+std::vector<std::function<void()>> term_work_ahead(double M1, double M2, Index N) {
+    struct Job {
+        Index cost;
+        std::function<void()> make;
+    };
+    const auto missing = [](Stored kind, Index p, Index q) {
+        return !find_stored(StoreKey{kind, 0, 0, p, q});
+    };
+    std::vector<Job> jobs;
+    for (Index p = 0; p <= N; ++p) {
+        for (Index q = 0; q <= p; ++q) {
+            // An A_prime row costs about twice an A row of the same pair.
+            const Index cost = 2 * (p + q);
+            if (missing(Stored::A_prime_terms, p, q)) {
+                jobs.push_back({cost + 1, [=] {
+                                    A_prime_row(M1, M2, p, q);
+                                    A_prime_row(M1, M2, q, p);
+                                }});
+            }
+            if (q == 0) {
+                continue;
+            }
+            if (missing(Stored::A_row, p, q)) {
+                jobs.push_back({cost, [=] { A_row(p, q); }});
+            }
+            if (missing(Stored::A_trippleprime_row, p, q)) {
+                jobs.push_back({cost, [=] { A_trippleprime_row(p, q); }});
+            }
+        }
+    }
+    std::stable_sort(jobs.begin(), jobs.end(),
+                     [](const Job& a, const Job& b) { return a.cost > b.cost; });
+    std::vector<std::function<void()>> makes;
+    makes.reserve(jobs.size());
+    for (Job& job : jobs) {
+        makes.push_back(std::move(job.make));
+    }
+    return makes;
 }
 
 } // namespace sorvellian

@@ -45,6 +45,7 @@
 //      interruption between the pieces of orders of an A or A_trippleprime row
 //      (for_orders_of_row) and between the values of r of the A_prime terms of a pair
 //      (prime_terms_of_pair): each piece takes well under a millisecond up to N = 20.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -68,6 +69,14 @@ Row A_prime_row(double M1, double M2, Index p, Index q);
 double A_value(Index p, Index q, Index r, Index l);
 double A_trippleprime_value(Index p, Index q, Index r, Index l);
 double A_prime_value(double M1, double M2, Index p, Index q, Index r, Index l);
+
+// The rows that a model of order N with the mass fractions (M1, M2) asks for and that need
+// terms the store does not keep yet (A and A_trippleprime rows of the pairs 1 ... N, the
+// A_prime terms of the pairs 0 ... N with the rows of both orientations made from them), each
+// as a job that makes and keeps them; the jobs of the largest p + q, which take longest,
+// first. Rows made from kept terms (a new pair of mass fractions) take little work each and
+// are left to the model.
+std::vector<std::function<void()>> term_work_ahead(double M1, double M2, Index N);
 
 // Rows are kept in the store of integral_store.hpp, which charges each row its values, its
 // owner and its node (about 200 bytes beyond the values). A construction of the reference

@@ -7,6 +7,7 @@
 #include "model/assembly.hpp"
 #include "model/construction_steps.hpp"
 #include "engine/integral_store.hpp"
+#include "engine/parallel_rows.hpp"
 
 namespace sorvellian {
 
@@ -67,6 +68,7 @@ Sorvellian::Sorvellian(std::vector<double> masses_, std::vector<std::vector<doub
     require(total_mass != 0.0, "the masses must not sum to zero");
     derive_state(*this, p);
     begin_construction();
+    make_rows_ahead(M1, M2, order, row_threads());
     assemble();
 }
 

@@ -2,6 +2,7 @@
 every few milliseconds, so a Python signal handler runs promptly and its exception
 (KeyboardInterrupt for Ctrl-C) ends the call. No model object is left behind, and the next
 computation gives the bits of an uninterrupted one in a fresh interpreter."""
+import os
 import signal
 import subprocess
 import sys
@@ -36,9 +37,15 @@ CTRL_C_AT_ORDER_40 = PRELUDE + textwrap.dedent(
 )
 
 
-def test_ctrl_c_stops_a_construction_at_order_40_within_a_second():
+# With SORVELLIAN_NUM_THREADS the rows are made in several threads, which the signal stops too.
+@pytest.mark.parametrize("threads", [None, "4"])
+def test_ctrl_c_stops_a_construction_at_order_40_within_a_second(threads):
+    environment = dict(os.environ)
+    environment.pop("SORVELLIAN_NUM_THREADS", None)
+    if threads is not None:
+        environment["SORVELLIAN_NUM_THREADS"] = threads
     child = subprocess.Popen([sys.executable, "-c", CTRL_C_AT_ORDER_40], stdout=subprocess.PIPE,
-                             stderr=subprocess.PIPE, text=True)
+                             stderr=subprocess.PIPE, text=True, env=environment)
     try:
         assert child.stdout.readline() == "started\n"
         time.sleep(1.0)  # well into the construction, which takes several seconds
