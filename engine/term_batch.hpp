@@ -120,9 +120,6 @@ public:
     void multiply(double numerators[width], double denominators[width]);
 
 private:
-    static constexpr int lockstep = 8; // chains multiplied together
-    static void multiply_in_lockstep(FactorChain* const chain[lockstep], double product[lockstep]);
-
     TermBatch();
 
     Term storage_[width + 1];
