@@ -28,30 +28,34 @@ struct Removals {
     int count = 0;
     int position[region_capacity];
     int value[region_capacity];
+
+    // Numerator factor `factor` at numerator position `at` faces position j of a! b!, which
+    // holds `facing`.
+    void compare(int factor, int facing, int j, int at) {
+        if (factor == facing && !(cancelled >> j & 1)) {
+            cancelled |= std::uint64_t(1) << j;
+            position[count] = at;
+            value[count] = factor;
+            ++count;
+        }
+    }
 };
 
-Removals removals(const FactorChain& numerator, int denominator_count, Index a, Index b) {
-    const int first = factor_count(a);
-    const int length = first + factor_count(b);
-    Removals out;
+// The removals from x! y! and from y! x!, in one walk over the numerator positions that face
+// them (both regions have the same length).
+void removals(const FactorChain& numerator, int denominator_count, Index x, Index y,
+              Removals& xy, Removals& yx) {
+    const int x_count = factor_count(x);
+    const int length = x_count + factor_count(y);
+    const int y_count = length - x_count;
     for_each_block(numerator.count, denominator_count, [&](int start, int block) {
         const int* n = numerator.factors + start;
-        // Positions from ... to - 1, which hold the factors 2, 3, ... of one factorial.
-        auto compare = [&](int from, int to) {
-            for (int j = from; j < to; ++j) {
-                if (n[j] == j - from + 2 && !(out.cancelled >> j & 1)) {
-                    out.cancelled |= std::uint64_t(1) << j;
-                    out.position[out.count] = start + j;
-                    out.value[out.count] = n[j];
-                    ++out.count;
-                }
-            }
-        };
         const int end = std::min(block, length);
-        compare(0, std::min(end, first));
-        compare(first, end);
+        for (int j = 0; j < end; ++j) {
+            xy.compare(n[j], region_factor(x_count, j), j, start + j);
+            yx.compare(n[j], region_factor(y_count, j), j, start + j);
+        }
     });
-    return out;
 }
 
 bool power_of_two(int v) {
@@ -122,8 +126,8 @@ bool same_when_transposed(const FactorChain& numerator, int denominator_count, I
     if (factorial_length(x) + factorial_length(y) > region_capacity) {
         return false;
     }
-    const Removals xy = removals(numerator, denominator_count, x, y);
-    const Removals yx = removals(numerator, denominator_count, y, x);
+    Removals xy, yx;
+    removals(numerator, denominator_count, x, y, xy, yx);
     return same_removals(xy, yx) && (exact_product(x, y) || left_product(x, y, xy.cancelled) ==
                                                                 left_product(y, x, yx.cancelled));
 }
