@@ -22,6 +22,20 @@ struct Consecutive {
 
 const Consecutive consecutive_integers;
 
+// The doubles of the tabled factors, -limit ... limit: double_of[f].
+struct TabledDoubles {
+    static constexpr int limit = FactorChain::tabled_limit;
+    double value[2 * limit + 1];
+    TabledDoubles() {
+        for (int f = -limit; f <= limit; ++f) {
+            value[f + limit] = static_cast<double>(f);
+        }
+    }
+};
+
+const TabledDoubles tabled_doubles;
+const double* const double_of = tabled_doubles.value + TabledDoubles::limit;
+
 } // namespace
 
 const int* const FactorChain::consecutive = consecutive_integers.value;
@@ -64,9 +78,17 @@ namespace {
 // Kept scalar: `lanes` independent chains in registers, one conversion and one rounded
 // multiplication per factor; padding with the exact factor 1 lets every chain run the same
 // number of steps.
-template <int lanes>
+// How a factor becomes a double: converted, or looked up (one load instead of a conversion).
+struct Converted {
+    double operator()(int f) const { return static_cast<double>(f); }
+};
+struct LookedUp {
+    double operator()(int f) const { return double_of[f]; }
+};
+
+template <int lanes, class Double>
 __attribute__((optimize("no-tree-vectorize"))) void
-multiply_in_lockstep(FactorChain* const chain[], double product[]) {
+multiply_in_lockstep(FactorChain* const chain[], double product[], Double double_of_factor) {
     int longest = 0;
     for (int c = 0; c < lanes; ++c) {
         longest = std::max(longest, chain[c]->count);
@@ -81,7 +103,7 @@ multiply_in_lockstep(FactorChain* const chain[], double product[]) {
     for (int k = 0; k < longest; ++k) {
 #pragma GCC unroll 8
         for (int c = 0; c < lanes; ++c) {
-            p[c] *= static_cast<double>(factors[c][k]);
+            p[c] *= double_of_factor(factors[c][k]);
         }
     }
     for (int c = 0; c < lanes; ++c) {
@@ -92,16 +114,24 @@ multiply_in_lockstep(FactorChain* const chain[], double product[]) {
     }
 }
 
+template <int lanes> void multiply_in_lanes(FactorChain* const chain[], double product[]) {
+    if (std::all_of(chain, chain + lanes, [](const FactorChain* c) { return c->tabled; })) {
+        multiply_in_lockstep<lanes>(chain, product, LookedUp());
+    } else {
+        multiply_in_lockstep<lanes>(chain, product, Converted());
+    }
+}
+
 // The chains of a batch of `count` terms, in as few lanes as hold them: a batch that is not
 // full (the last of an integral) multiplies no empty chains beyond the next power of two.
 void multiply_chains(FactorChain* const chain[], int count, double product[]) {
     static_assert(TermBatch::width == 8, "the lanes below hold up to eight chains");
     if (count > 4) {
-        multiply_in_lockstep<8>(chain, product);
+        multiply_in_lanes<8>(chain, product);
     } else if (count > 2) {
-        multiply_in_lockstep<4>(chain, product);
+        multiply_in_lanes<4>(chain, product);
     } else if (count > 0) {
-        multiply_in_lockstep<2>(chain, product);
+        multiply_in_lanes<2>(chain, product);
     }
 }
 
