@@ -54,15 +54,17 @@ struct FactorChain {
         if (last - first >= Product::capacity - count) {
             throw_list_full("integer");
         }
-        tabled = tabled && is_tabled(first) && is_tabled(last);
         const int n = static_cast<int>(last - first) + 1;
         int* out = factors + count;
-        if (first >= 0 && last < consecutive_size - block) {
+        if (first >= 0 && first <= 2) {
+            // The run of a factorial: it ends below first + capacity, within the integers of
+            // the table and among the tabled factors.
             const int* in = consecutive + first;
             for (int k = 0; k < n; k += block) {
                 std::memcpy(out + k, in + k, sizeof(int) * block);
             }
         } else {
+            tabled = tabled && is_tabled(first) && is_tabled(last);
             for (int k = 0; k < n; ++k) {
                 out[k] = static_cast<int>(first + k);
             }
