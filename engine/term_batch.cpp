@@ -93,6 +93,8 @@ multiply_in_lockstep(FactorChain* const chain[], double product[], Double double
     for (int c = 0; c < lanes; ++c) {
         longest = std::max(longest, chain[c]->count);
     }
+    static_assert(Product::capacity % 2 == 0, "an even length stays within the capacity");
+    longest += longest % 2; // two steps at a time
     const int* factors[lanes];
     double p[lanes];
     for (int c = 0; c < lanes; ++c) {
@@ -100,10 +102,14 @@ multiply_in_lockstep(FactorChain* const chain[], double product[], Double double
         factors[c] = chain[c]->factors;
         p[c] = 1.0;
     }
-    for (int k = 0; k < longest; ++k) {
+    for (int k = 0; k < longest; k += 2) {
 #pragma GCC unroll 8
         for (int c = 0; c < lanes; ++c) {
             p[c] *= double_of_factor(factors[c][k]);
+        }
+#pragma GCC unroll 8
+        for (int c = 0; c < lanes; ++c) {
+            p[c] *= double_of_factor(factors[c][k + 1]);
         }
     }
     for (int c = 0; c < lanes; ++c) {
