@@ -41,17 +41,16 @@ struct Removals {
     }
 };
 
-// The removals from x! y! and from y! x!, in one walk over the numerator positions that face
-// them (both regions have the same length).
-void removals(const FactorChain& numerator, int denominator_count, Index x, Index y,
-              Removals& xy, Removals& yx) {
+// The removals from x! y! and from y! x! at positions from ... to - 1 of the two regions, in
+// one walk over the numerator positions that face them (both regions have the same length).
+void removals(const FactorChain& numerator, int denominator_count, Index x, Index y, int from,
+              int to, Removals& xy, Removals& yx) {
     const int x_count = factor_count(x);
-    const int length = x_count + factor_count(y);
-    const int y_count = length - x_count;
+    const int y_count = factor_count(y);
     for_each_block(numerator.count, denominator_count, [&](int start, int block) {
         const int* n = numerator.factors + start;
-        const int end = std::min(block, length);
-        for (int j = 0; j < end; ++j) {
+        const int end = std::min(block, to);
+        for (int j = from; j < end; ++j) {
             xy.compare(n[j], region_factor(x_count, j), j, start + j);
             yx.compare(n[j], region_factor(y_count, j), j, start + j);
         }
@@ -126,10 +125,23 @@ bool same_when_transposed(const FactorChain& numerator, int denominator_count, I
     if (factorial_length(x) + factorial_length(y) > region_capacity) {
         return false;
     }
+    // Both regions begin with 2 ... min(x, y): there the two cancellations remove the same
+    // factors at the same positions, so they are compared past it, and walked only when what
+    // is left has to be multiplied out.
+    const int common = static_cast<int>(std::min(factorial_length(x), factorial_length(y)));
+    const int length = factor_count(x) + factor_count(y);
     Removals xy, yx;
-    removals(numerator, denominator_count, x, y, xy, yx);
-    return same_removals(xy, yx) && (exact_product(x, y) || left_product(x, y, xy.cancelled) ==
-                                                                left_product(y, x, yx.cancelled));
+    removals(numerator, denominator_count, x, y, common, length, xy, yx);
+    if (!same_removals(xy, yx)) {
+        return false;
+    }
+    if (exact_product(x, y)) {
+        return true;
+    }
+    Removals in_common, unused;
+    removals(numerator, denominator_count, x, y, 0, common, in_common, unused);
+    return left_product(x, y, xy.cancelled | in_common.cancelled) ==
+           left_product(y, x, yx.cancelled | in_common.cancelled);
 }
 
 } // namespace sorvellian
