@@ -49,6 +49,21 @@ void build_prime_family(Index p, Index q, Index r, Index i, Index w, TermBatch::
     append_power(d, 4, p + q + 1);
 }
 
+// The lists of a family of (q, p) from those of the same family of (p, q), before they are
+// cancelled: the same numerator, and the same denominator but for its leading factorials
+// x! y! (x = p - i - w, y = q - i - w), which become y! x!, of the same length.
+void transposed_family(const TermBatch::Term& of_pq, Index x, Index y, TermBatch::Term& out) {
+    out.numerator.assign(of_pq.numerator);
+    out.denominator.assign(of_pq.denominator);
+    int* f = out.denominator.factors;
+    for (Index v = 2; v <= y; ++v) {
+        *f++ = static_cast<int>(v);
+    }
+    for (Index v = 2; v <= x; ++v) {
+        *f++ = static_cast<int>(v);
+    }
+}
+
 void append_prime_tail(Index i, Index k, Index w, FactorChain& d) {
     append_factorial(d, k);
     append_factorial(d, i - k);
@@ -283,15 +298,16 @@ void PrimeTermEvaluation::add_family(Index i, Index w) {
             transposed_ && same_when_transposed(family.numerator, static_cast<int>(length),
                                                 p_ - i - w, q_ - i - w);
         add_members(i, w, k, group_keys_[g]);
+        // The group of (q, p) first, made from the family's lists while they are not cancelled.
+        if (transposed_ && !shared) {
+            TermBatch::Term& of_qp = batch_.next();
+            transposed_family(family, p_ - i - w, q_ - i - w, of_qp);
+            open_group(of_qp, of_qp, add_targets(Pairs::of_qp), length);
+        }
         // The family's last group takes its lists as they are; the others copy them.
         TermBatch::Term& lists =
             g + 1 == group_starts_.size() ? batch_.next_from_family() : batch_.term(batch_.size());
         open_group(family, lists, add_targets(shared ? Pairs::both : Pairs::of_pq), length);
-        if (transposed_ && !shared) {
-            TermBatch::Term& of_qp = batch_.next();
-            build_prime_family(q_, p_, r_, i, w, of_qp);
-            open_group(of_qp, of_qp, add_targets(Pairs::of_qp), length);
-        }
     }
 }
 
