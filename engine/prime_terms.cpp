@@ -49,21 +49,6 @@ void build_prime_family(Index p, Index q, Index r, Index i, Index w, TermBatch::
     append_power(d, 4, p + q + 1);
 }
 
-// The lists of a family of (q, p) from those of the same family of (p, q), before they are
-// cancelled: the same numerator, and the same denominator but for its leading factorials
-// x! y! (x = p - i - w, y = q - i - w), which become y! x!, of the same length.
-void transposed_family(const TermBatch::Term& of_pq, Index x, Index y, TermBatch::Term& out) {
-    out.numerator.assign(of_pq.numerator);
-    out.denominator.assign(of_pq.denominator);
-    int* f = out.denominator.factors;
-    for (Index v = 2; v <= y; ++v) {
-        *f++ = static_cast<int>(v);
-    }
-    for (Index v = 2; v <= x; ++v) {
-        *f++ = static_cast<int>(v);
-    }
-}
-
 void append_prime_tail(Index i, Index k, Index w, FactorChain& d) {
     append_factorial(d, k);
     append_factorial(d, i - k);
@@ -301,7 +286,7 @@ void PrimeTermEvaluation::add_family(Index i, Index w) {
         // The group of (q, p) first, made from the family's lists while they are not cancelled.
         if (transposed_ && !shared) {
             TermBatch::Term& of_qp = batch_.next();
-            transposed_family(family, p_ - i - w, q_ - i - w, of_qp);
+            transposed_lists(family, p_ - i - w, q_ - i - w, of_qp);
             open_group(of_qp, of_qp, add_targets(Pairs::of_qp), length);
         }
         // The family's last group takes its lists as they are; the others copy them.

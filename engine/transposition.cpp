@@ -144,4 +144,16 @@ bool same_when_transposed(const FactorChain& numerator, int denominator_count, I
            left_product(y, x, yx.cancelled | in_common.cancelled);
 }
 
+void transposed_lists(const TermBatch::Term& of_pq, Index x, Index y, TermBatch::Term& out) {
+    out.numerator.assign(of_pq.numerator);
+    out.denominator.assign(of_pq.denominator);
+    int* f = out.denominator.factors;
+    for (Index v = 2; v <= y; ++v) {
+        *f++ = static_cast<int>(v);
+    }
+    for (Index v = 2; v <= x; ++v) {
+        *f++ = static_cast<int>(v);
+    }
+}
+
 } // namespace sorvellian
