@@ -75,9 +75,6 @@ bool TermBatch::commit() {
 
 namespace {
 
-// Kept scalar: `lanes` independent chains in registers, one conversion and one rounded
-// multiplication per factor; padding with the exact factor 1 lets every chain run the same
-// number of steps.
 // How a factor becomes a double: converted, or looked up (one load instead of a conversion).
 struct Converted {
     double operator()(int f) const { return static_cast<double>(f); }
@@ -86,6 +83,9 @@ struct LookedUp {
     double operator()(int f) const { return double_of[f]; }
 };
 
+// Kept scalar: `lanes` independent chains in registers, one double and one rounded
+// multiplication per factor, two factors of every chain a step; padding with the exact factor
+// 1 lets every chain run the same number of steps.
 template <int lanes, class Double>
 __attribute__((optimize("no-tree-vectorize"))) void
 multiply_in_lockstep(FactorChain* const chain[], double product[], Double double_of_factor) {
