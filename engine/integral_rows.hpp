@@ -21,7 +21,10 @@
 // factors in list order; then it divides and adds the quotient to the sum.
 //   1. A, A_trippleprime (sums_over_w): each term's integer factors are written into a
 //      FactorChain, cancelled as a Frac is, and the chains of eight terms are multiplied in
-//      lockstep (term_batch), each chain with exactly the literal sequence of roundings.
+//      lockstep (term_batch), each chain with exactly the literal sequence of roundings: two
+//      factors of every chain a step, in no more lanes than the batch fills, the double of a
+//      factor looked up in a table of the doubles of -1001 ... 1001 where every chain of the
+//      batch allows it (a factor of a factorial always does).
 //   2. A_prime (prime_terms): the terms (i, k, w) of one family (i, w) share their numerator and
 //      the first seven pieces of their denominator, so these are built, compared and multiplied
 //      once for a group of terms whose cancellation runs in the same blocks. Exact fact: a
@@ -39,7 +42,9 @@
 //      the literal loop order, for all l at once.
 //   5. Transposed pairs: a term of (q, p) has the same numerator as that of (p, q), and its
 //      denominator differs only in its first two factorials; transposition tells when the two
-//      values are the same double, so one evaluation serves both rows.
+//      values are the same double, so one evaluation serves both rows. Both orders x! y! and
+//      y! x! begin with 2 ... min(x, y), where the cancellation removes the same factors
+//      alike, so only the positions past it are compared (one walk for both orders).
 //   6. Rows are kept in the store under their pair (and mass fractions for A_prime); a row of
 //      (p, q) is made together with that of (q, p). A long construction can look for an
 //      interruption between the pieces of orders of an A or A_trippleprime row

@@ -89,6 +89,24 @@ struct Target {
     Pairs to;             // which lists it goes to
 };
 
+// The working lists of an evaluation, kept by each thread so that their room is made once
+// rather than for every integral (they hold a few hundred entries at N = 20).
+struct Scratch {
+    std::vector<Target> targets, alone, members;
+    std::vector<Index> group_keys, group_starts;
+
+    // This thread's lists, emptied.
+    static Scratch& for_this_thread() {
+        static thread_local Scratch scratch;
+        for (auto* list : {&scratch.targets, &scratch.alone, &scratch.members}) {
+            list->clear();
+        }
+        scratch.group_keys.clear();
+        scratch.group_starts.clear();
+        return scratch;
+    }
+};
+
 // The comparisons against the shared denominator positions 0 ... P - 1, in every block of a
 // denominator of `length` factors.
 void cancel_shared(FactorChain& num, FactorChain& den, int length) {
@@ -172,7 +190,9 @@ public:
         : p_(p), q_(q), r_(r), k_first_(k_first), k_last_(k_last),
           w_bound_(prime_w_bound(p, q, r)),
           terms_(sized_term_lists(p, q, r, k_first, k_last)), transposed_(transposed),
-          batch_(TermBatch::for_this_thread()) {
+          batch_(TermBatch::for_this_thread()), scratch_(Scratch::for_this_thread()),
+          targets_(scratch_.targets), alone_(scratch_.alone), members_(scratch_.members),
+          group_keys_(scratch_.group_keys), group_starts_(scratch_.group_starts) {
         if (transposed_) {
             *transposed_ = sized_term_lists(q, p, r, k_first, k_last);
         }
@@ -209,16 +229,19 @@ private:
     TermLists terms_;
     TermLists* const transposed_;
     TermBatch& batch_;
+    Scratch& scratch_;
     TermGroup groups_[TermBatch::width]; // of the batch's terms
-    std::vector<Target> targets_;        // of the batch's groups
+    std::vector<Target>& targets_;       // of the batch's groups
     // Terms whose own cancellations change their numerator in a way that the shared product
     // cannot follow: evaluated alone, the ordinary way, once the batch's groups are done.
-    std::vector<Target> alone_;
-    // The family being added: its lists' lengths, and the terms of the group being opened.
+    std::vector<Target>& alone_;
+    // The family being added: the terms of the group being opened, and the k that start its
+    // groups with their keys; its lists' lengths.
+    std::vector<Target>& members_;
+    std::vector<Index>& group_keys_;
+    std::vector<Index>& group_starts_;
     int prefix_ = 0;
     int numerator_count_ = 0;
-    std::vector<Target> members_;
-    std::vector<Index> group_keys_, group_starts_;
 };
 
 // The length of the denominator of term (i, k, w) of the family being added.
@@ -260,15 +283,16 @@ void PrimeTermEvaluation::add_family(Index i, Index w) {
             transposed_ && same_when_transposed(family.numerator, static_cast<int>(length),
                                                 p_ - i - w, q_ - i - w);
         add_members(i, w, k, group_keys_[g]);
+        // The group of (q, p) first, made from the family's lists while they are not cancelled.
+        if (transposed_ && !shared) {
+            TermBatch::Term& of_qp = batch_.next();
+            transposed_lists(family, p_ - i - w, q_ - i - w, of_qp);
+            open_group(of_qp, of_qp, add_targets(Pairs::of_qp), length);
+        }
         // The family's last group takes its lists as they are; the others copy them.
         TermBatch::Term& lists =
             g + 1 == group_starts_.size() ? batch_.next_from_family() : batch_.term(batch_.size());
         open_group(family, lists, add_targets(shared ? Pairs::both : Pairs::of_pq), length);
-        if (transposed_ && !shared) {
-            TermBatch::Term& of_qp = batch_.next();
-            build_prime_family(q_, p_, r_, i, w, of_qp);
-            open_group(of_qp, of_qp, add_targets(Pairs::of_qp), length);
-        }
     }
 }
 

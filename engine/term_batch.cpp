@@ -22,6 +22,20 @@ struct Consecutive {
 
 const Consecutive consecutive_integers;
 
+// The doubles of the tabled factors, -limit ... limit: double_of[f].
+struct TabledDoubles {
+    static constexpr int limit = FactorChain::tabled_limit;
+    double value[2 * limit + 1];
+    TabledDoubles() {
+        for (int f = -limit; f <= limit; ++f) {
+            value[f + limit] = static_cast<double>(f);
+        }
+    }
+};
+
+const TabledDoubles tabled_doubles;
+const double* const double_of = tabled_doubles.value + TabledDoubles::limit;
+
 } // namespace
 
 const int* const FactorChain::consecutive = consecutive_integers.value;
@@ -59,46 +73,79 @@ bool TermBatch::commit() {
     return ++size_ == width;
 }
 
-// Kept scalar: eight independent chains in registers, one conversion and one rounded
-// multiplication per factor; padding with the exact factor 1 lets every chain run the same
-// number of steps.
+namespace {
+
+// How a factor becomes a double: converted, or looked up (one load instead of a conversion).
+struct Converted {
+    double operator()(int f) const { return static_cast<double>(f); }
+};
+struct LookedUp {
+    double operator()(int f) const { return double_of[f]; }
+};
+
+// Kept scalar: `lanes` independent chains in registers, one double and one rounded
+// multiplication per factor, two factors of every chain a step; padding with the exact factor
+// 1 lets every chain run the same number of steps.
+template <int lanes, class Double>
 __attribute__((optimize("no-tree-vectorize"))) void
-TermBatch::multiply_in_lockstep(FactorChain* const chain[lockstep], double product[lockstep]) {
-    static_assert(lockstep == 8, "the loop below runs eight chains");
+multiply_in_lockstep(FactorChain* const chain[], double product[], Double double_of_factor) {
     int longest = 0;
-    for (int c = 0; c < lockstep; ++c) {
+    for (int c = 0; c < lanes; ++c) {
         longest = std::max(longest, chain[c]->count);
     }
-    for (int c = 0; c < lockstep; ++c) {
+    static_assert(Product::capacity % 2 == 0, "an even length stays within the capacity");
+    longest += longest % 2; // two steps at a time
+    const int* factors[lanes];
+    double p[lanes];
+    for (int c = 0; c < lanes; ++c) {
         chain[c]->pad(longest);
+        factors[c] = chain[c]->factors;
+        p[c] = 1.0;
     }
-    const int *f0 = chain[0]->factors, *f1 = chain[1]->factors, *f2 = chain[2]->factors,
-              *f3 = chain[3]->factors, *f4 = chain[4]->factors, *f5 = chain[5]->factors,
-              *f6 = chain[6]->factors, *f7 = chain[7]->factors;
-    double p0 = 1.0, p1 = 1.0, p2 = 1.0, p3 = 1.0, p4 = 1.0, p5 = 1.0, p6 = 1.0, p7 = 1.0;
-    for (int k = 0; k < longest; ++k) {
-        p0 *= static_cast<double>(f0[k]);
-        p1 *= static_cast<double>(f1[k]);
-        p2 *= static_cast<double>(f2[k]);
-        p3 *= static_cast<double>(f3[k]);
-        p4 *= static_cast<double>(f4[k]);
-        p5 *= static_cast<double>(f5[k]);
-        p6 *= static_cast<double>(f6[k]);
-        p7 *= static_cast<double>(f7[k]);
-    }
-    product[0] = p0, product[1] = p1, product[2] = p2, product[3] = p3;
-    product[4] = p4, product[5] = p5, product[6] = p6, product[7] = p7;
-    for (int c = 0; c < lockstep; ++c) {
-        for (int k = 0; k < chain[c]->float_count; ++k) {
-            product[c] *= chain[c]->floats[k];
+    for (int k = 0; k < longest; k += 2) {
+#pragma GCC unroll 8
+        for (int c = 0; c < lanes; ++c) {
+            p[c] *= double_of_factor(factors[c][k]);
+        }
+#pragma GCC unroll 8
+        for (int c = 0; c < lanes; ++c) {
+            p[c] *= double_of_factor(factors[c][k + 1]);
         }
     }
+    for (int c = 0; c < lanes; ++c) {
+        for (int k = 0; k < chain[c]->float_count; ++k) {
+            p[c] *= chain[c]->floats[k];
+        }
+        product[c] = p[c];
+    }
 }
+
+template <int lanes> void multiply_in_lanes(FactorChain* const chain[], double product[]) {
+    if (std::all_of(chain, chain + lanes, [](const FactorChain* c) { return c->tabled; })) {
+        multiply_in_lockstep<lanes>(chain, product, LookedUp());
+    } else {
+        multiply_in_lockstep<lanes>(chain, product, Converted());
+    }
+}
+
+// The chains of a batch of `count` terms, in as few lanes as hold them: a batch that is not
+// full (the last of an integral) multiplies no empty chains beyond the next power of two.
+void multiply_chains(FactorChain* const chain[], int count, double product[]) {
+    static_assert(TermBatch::width == 8, "the lanes below hold up to eight chains");
+    if (count > 4) {
+        multiply_in_lanes<8>(chain, product);
+    } else if (count > 2) {
+        multiply_in_lanes<4>(chain, product);
+    } else if (count > 0) {
+        multiply_in_lanes<2>(chain, product);
+    }
+}
+
+} // namespace
 
 // The numerators of all terms run together and then the denominators: the sides of terms
 // built one after the other have nearly the same lengths, so little padding is multiplied.
 void TermBatch::multiply(double numerators[width], double denominators[width]) {
-    static_assert(width == lockstep, "one lockstep run takes every term's numerator");
     FactorChain* numerator[width];
     FactorChain* denominator[width];
     for (int t = 0; t < width; ++t) {
@@ -109,8 +156,8 @@ void TermBatch::multiply(double numerators[width], double denominators[width]) {
         numerator[t] = &terms_[t]->numerator;
         denominator[t] = &terms_[t]->denominator;
     }
-    multiply_in_lockstep(numerator, numerators);
-    multiply_in_lockstep(denominator, denominators);
+    multiply_chains(numerator, size_, numerators);
+    multiply_chains(denominator, size_, denominators);
     size_ = 0;
 }
 

@@ -15,16 +15,28 @@ struct FactorChain {
     // Runs are written in whole blocks of `block` factors; the slack takes the overhang.
     static constexpr int block = 8;
 
+    // The integer factors whose doubles are looked up in a table rather than converted: those
+    // no larger in size than the factors of the factorials a list can hold.
+    static constexpr int tabled_limit = Product::capacity + 1;
+    static bool is_tabled(std::int64_t factor) {
+        return factor >= -tabled_limit && factor <= tabled_limit;
+    }
+
     int count = 0;
     int float_count = 0;
     int factors[Product::capacity + block];
     double floats[float_capacity];
+    bool tabled = true; // every integer factor is_tabled
 
-    void clear() { count = float_count = 0; }
+    void clear() {
+        count = float_count = 0;
+        tabled = true;
+    }
     // A copy of `other`'s factors.
     void assign(const FactorChain& other) {
         count = other.count;
         float_count = other.float_count;
+        tabled = other.tabled;
         std::memcpy(factors, other.factors, sizeof(int) * static_cast<std::size_t>(count));
         std::memcpy(floats, other.floats, sizeof(double) * static_cast<std::size_t>(float_count));
     }
@@ -34,6 +46,7 @@ struct FactorChain {
             throw_list_full("integer");
         }
         factors[count++] = factor;
+        tabled = tabled && is_tabled(factor);
     }
     void append(double factor);
     // The factors first, first + 1, ..., last.
@@ -43,12 +56,15 @@ struct FactorChain {
         }
         const int n = static_cast<int>(last - first) + 1;
         int* out = factors + count;
-        if (first >= 0 && last < consecutive_size - block) {
+        if (first >= 0 && first <= 2) {
+            // The run of a factorial: it ends below first + capacity, within the integers of
+            // the table and among the tabled factors.
             const int* in = consecutive + first;
             for (int k = 0; k < n; k += block) {
                 std::memcpy(out + k, in + k, sizeof(int) * block);
             }
         } else {
+            tabled = tabled && is_tabled(first) && is_tabled(last);
             for (int k = 0; k < n; ++k) {
                 out[k] = static_cast<int>(first + k);
             }
@@ -61,6 +77,7 @@ struct FactorChain {
         }
         fill(factor, static_cast<int>(times));
         count += static_cast<int>(times);
+        tabled = tabled && is_tabled(factor);
     }
     // Factors 1 after the last one up to `length` (at most the capacity), which leave the
     // product as it is; the count stays.
@@ -84,7 +101,8 @@ private:
 // Evaluates up to `width` terms at once. Each added term is cancelled by position as a Frac is;
 // multiply() then forms both sides' products exactly as Product::eval() does: 1.0 times the
 // integer factors in list order, then times the floating factors. The multiplications of all
-// sides run in lockstep, so that their long dependent chains overlap.
+// sides run in lockstep, so that their long dependent chains overlap; the doubles of the factors
+// are looked up in a table where every chain allows it (the same values as converted).
 class TermBatch {
 public:
     static constexpr int width = 8;
@@ -120,9 +138,6 @@ public:
     void multiply(double numerators[width], double denominators[width]);
 
 private:
-    static constexpr int lockstep = 8; // chains multiplied together
-    static void multiply_in_lockstep(FactorChain* const chain[lockstep], double product[lockstep]);
-
     TermBatch();
 
     Term storage_[width + 1];

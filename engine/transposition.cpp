@@ -28,30 +28,33 @@ struct Removals {
     int count = 0;
     int position[region_capacity];
     int value[region_capacity];
+
+    // Numerator factor `factor` at numerator position `at` faces position j of a! b!, which
+    // holds `facing`.
+    void compare(int factor, int facing, int j, int at) {
+        if (factor == facing && !(cancelled >> j & 1)) {
+            cancelled |= std::uint64_t(1) << j;
+            position[count] = at;
+            value[count] = factor;
+            ++count;
+        }
+    }
 };
 
-Removals removals(const FactorChain& numerator, int denominator_count, Index a, Index b) {
-    const int first = factor_count(a);
-    const int length = first + factor_count(b);
-    Removals out;
+// The removals from x! y! and from y! x! at positions from ... to - 1 of the two regions, in
+// one walk over the numerator positions that face them (both regions have the same length).
+void removals(const FactorChain& numerator, int denominator_count, Index x, Index y, int from,
+              int to, Removals& xy, Removals& yx) {
+    const int x_count = factor_count(x);
+    const int y_count = factor_count(y);
     for_each_block(numerator.count, denominator_count, [&](int start, int block) {
         const int* n = numerator.factors + start;
-        // Positions from ... to - 1, which hold the factors 2, 3, ... of one factorial.
-        auto compare = [&](int from, int to) {
-            for (int j = from; j < to; ++j) {
-                if (n[j] == j - from + 2 && !(out.cancelled >> j & 1)) {
-                    out.cancelled |= std::uint64_t(1) << j;
-                    out.position[out.count] = start + j;
-                    out.value[out.count] = n[j];
-                    ++out.count;
-                }
-            }
-        };
-        const int end = std::min(block, length);
-        compare(0, std::min(end, first));
-        compare(first, end);
+        const int end = std::min(block, to);
+        for (int j = from; j < end; ++j) {
+            xy.compare(n[j], region_factor(x_count, j), j, start + j);
+            yx.compare(n[j], region_factor(y_count, j), j, start + j);
+        }
     });
-    return out;
 }
 
 bool power_of_two(int v) {
@@ -122,10 +125,35 @@ bool same_when_transposed(const FactorChain& numerator, int denominator_count, I
     if (factorial_length(x) + factorial_length(y) > region_capacity) {
         return false;
     }
-    const Removals xy = removals(numerator, denominator_count, x, y);
-    const Removals yx = removals(numerator, denominator_count, y, x);
-    return same_removals(xy, yx) && (exact_product(x, y) || left_product(x, y, xy.cancelled) ==
-                                                                left_product(y, x, yx.cancelled));
+    // Both regions begin with 2 ... min(x, y): there the two cancellations remove the same
+    // factors at the same positions, so they are compared past it, and walked only when what
+    // is left has to be multiplied out.
+    const int common = static_cast<int>(std::min(factorial_length(x), factorial_length(y)));
+    const int length = factor_count(x) + factor_count(y);
+    Removals xy, yx;
+    removals(numerator, denominator_count, x, y, common, length, xy, yx);
+    if (!same_removals(xy, yx)) {
+        return false;
+    }
+    if (exact_product(x, y)) {
+        return true;
+    }
+    Removals in_common, unused;
+    removals(numerator, denominator_count, x, y, 0, common, in_common, unused);
+    return left_product(x, y, xy.cancelled | in_common.cancelled) ==
+           left_product(y, x, yx.cancelled | in_common.cancelled);
+}
+
+void transposed_lists(const TermBatch::Term& of_pq, Index x, Index y, TermBatch::Term& out) {
+    out.numerator.assign(of_pq.numerator);
+    out.denominator.assign(of_pq.denominator);
+    int* f = out.denominator.factors;
+    for (Index v = 2; v <= y; ++v) {
+        *f++ = static_cast<int>(v);
+    }
+    for (Index v = 2; v <= x; ++v) {
+        *f++ = static_cast<int>(v);
+    }
 }
 
 } // namespace sorvellian

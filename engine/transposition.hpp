@@ -24,6 +24,11 @@ namespace sorvellian {
 // than 64 factors in all are not compared: such terms are taken as different.
 bool same_when_transposed(const FactorChain& numerator, int denominator_count, Index x, Index y);
 
+// The lists of the term of (q, p) from those of the same term of (p, q), before they are
+// cancelled: the same numerator, and the same denominator but for its leading factorials x! y!,
+// which become y! x! (of the same length).
+void transposed_lists(const TermBatch::Term& of_pq, Index x, Index y, TermBatch::Term& out);
+
 // Which integrals a term's value goes to: that of (p, q), that of (q, p), or both.
 enum class Pairs { of_pq, of_qp, both };
 

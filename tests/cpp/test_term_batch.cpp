@@ -1,6 +1,7 @@
 // The lockstep multiplication of a batch against Product::eval, one chain at a time: the same
 // double for chains of any length up to the capacity, of different lengths in one batch, with
-// signs, rounding, overflow, a factor 0 after an overflow (NaN) and floating factors.
+// signs, rounding, overflow, a factor 0 after an overflow (NaN), floating factors and factors
+// too large for the table of doubles, in batches full and not.
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -85,6 +86,11 @@ TEST(TermBatch, ProductsAreThoseOfTheLiteralChains) {
         {"overflow, and a factor 0 after it",
          {run(171), run(170), run(200, {0}), run(2, {0})},
          {run(171, {-1}), mixed(full), run(3), run(169)}},
+        {"factors beyond the table of doubles, beside ones within it",
+         {run(30, {1002, -1002}), run(12, {1003}), mixed(40), run(5, {-1003, 2147483647})},
+         {run(25, {-1000000}), mixed(9), run(40, {1003, -1003}), run(1001)}},
+        {"a batch of one term", {mixed(999, {0.25})}, {run(30, {-1})}},
+        {"a batch of three terms", {run(171), mixed(0), mixed(7)}, {mixed(full), run(3), mixed(0)}},
     };
     for (const Batch& b : batches) {
         SCOPED_TRACE(b.name);

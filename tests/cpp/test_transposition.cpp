@@ -64,6 +64,12 @@ TEST(Transposition, LeadingFactorialsAgreeWhereTheyMultiplyOutAlike) {
     ASSERT_EQ(literal(untouched, 20, 2), literal(untouched, 2, 20));
     EXPECT_TRUE(same_rule(untouched, 20, 2));
     EXPECT_TRUE(same_rule(untouched, 17, 4)); // 17! 4! < 2^53
+    // The 5 that both orders hold at position 3 cancels in both; what is left of 17! 15! and
+    // of 15! 17! then agrees, though the whole of them would not.
+    const std::vector<int> five_in_both = {1, 1, 1, 5};
+    ASSERT_EQ(literal(five_in_both, 17, 15), literal(five_in_both, 15, 17));
+    ASSERT_NE(literal(untouched, 17, 15), literal(untouched, 15, 17));
+    EXPECT_TRUE(same_rule(five_in_both, 17, 15));
 }
 
 // A negative argument stands for the empty factorial, as it does in the lists: (-3)! 5! and
