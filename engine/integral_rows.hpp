@@ -14,6 +14,7 @@
 //   mass_fraction_powers   the floating powers of one pair of mass fractions, tabled
 //   term_batch             the factor lists of eight terms, cancelled and multiplied together
 //   transposition          when a term of (q, p) has the value of the same term of (p, q)
+//   parallel_rows          the rows of a construction made ahead in several threads, on request
 //
 // From a term's indices to a row of values. The literal evaluation of a term builds its
 // numerator and denominator lists, cancels equal integer factors position by position, and
@@ -50,6 +51,9 @@
 //      interruption between the pieces of orders of an A or A_trippleprime row
 //      (for_orders_of_row) and between the values of r of the A_prime terms of a pair
 //      (prime_terms_of_pair): each piece takes well under a millisecond up to N = 20.
+//   7. With SORVELLIAN_NUM_THREADS > 1 (parallel_rows) a construction first makes the rows
+//      of term_work_ahead in several threads; each row is the same function of its pair in
+//      any thread, so the assembly finds in the store the values it would have made.
 #include <functional>
 #include <memory>
 #include <vector>
