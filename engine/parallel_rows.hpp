@@ -5,12 +5,12 @@
 // A model asks for the rows of its integrals one after another as it assembles its system.
 // With SORVELLIAN_NUM_THREADS = n > 1, a construction first makes the rows it will ask for
 // whose terms the store does not keep yet (term_work_ahead) in n threads, the calling thread
-// one of them; the assembly then finds them in the store. A row is the same function of its pair and mass
-// fractions in whichever thread it is made, so the model's values do not depend on n; where
-// the store cannot keep them all, the assembly makes the rest again itself. The calling
-// thread's interruption check (model/interruption.hpp) stops them all: the other threads end
-// at their next poll, leaving the row they were making unkept, and the check's exception
-// then leaves the construction.
+// one of them; the assembly then finds them in the store. A row is the same function of its
+// pair and mass fractions in whichever thread it is made, so the model's values do not depend
+// on n; where the store cannot keep them all, the assembly makes the rest again itself. The
+// calling thread's interruption check (model/interruption.hpp) stops them all: the other
+// threads end at their next poll, leaving the row they were making unkept, and the check's
+// exception then leaves the construction.
 #include <functional>
 #include <vector>
 
