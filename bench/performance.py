@@ -1,8 +1,9 @@
 """Construction times of the model against the literal term-by-term evaluation, and memory.
 
-Cases (build/cpp/bench/model_timing runs each in a fresh process, on one thread):
+Cases (build/cpp/bench/model_timing runs each in a fresh process, on one thread unless said):
 
-- the first construction of the reference mixture at N = 10 and N = 20;
+- the first construction of the reference mixture at N = 10 and N = 20, and again with the
+  module's rows made in 4 threads (SORVELLIAN_NUM_THREADS=4; the literal evaluation has one);
 - a composition sweep: 1,000 models at N = 10, x1 from 0.001 to 0.999 and T from 200 K to
   2000 K, masses and diameters fixed (the literal evaluation builds every 200th model);
 - a mass sweep: 200 models at N = 10, m2/m1 log-spaced from 0.01 to 100, x1 and T varying as
@@ -26,25 +27,29 @@ from typing import List, Sequence, Tuple
 HERE = os.path.dirname(os.path.abspath(__file__))
 TIMING = os.path.join(HERE, os.pardir, "build", "cpp", "bench", "model_timing")
 
-# (case, pairs of runs, literal evaluation's arguments, module's arguments)
-CASES: List[Tuple[str, int, Sequence[object], Sequence[object]]] = [
-    ("first construction, N = 10", 9, ("first", 10), ("first", 10)),
-    ("first construction, N = 20", 5, ("first", 20), ("first", 20)),
+# (case, pairs of runs, literal evaluation's arguments, module's arguments, module's threads)
+CASES: List[Tuple[str, int, Sequence[object], Sequence[object], int]] = [
+    ("first construction, N = 10", 9, ("first", 10), ("first", 10), 1),
+    ("first construction, N = 20", 5, ("first", 20), ("first", 20), 1),
     ("composition sweep, 1,000 models, N = 10", 5, ("composition", 10, 1000, 200),
-     ("composition", 10, 1000)),
-    ("mass sweep, 200 models, N = 10", 5, ("masses", 10, 200, 40), ("masses", 10, 200)),
+     ("composition", 10, 1000), 1),
+    ("mass sweep, 200 models, N = 10", 5, ("masses", 10, 200, 40), ("masses", 10, 200), 1),
+    ("first construction, N = 10, 4 threads", 9, ("first", 10), ("first", 10), 4),
+    ("first construction, N = 20, 4 threads", 5, ("first", 20), ("first", 20), 4),
 ]
 
 
-def timing(program: str, mode: str, args: Sequence[object]) -> Tuple[float, int]:
+def timing(program: str, mode: str, args: Sequence[object], threads: int) -> Tuple[float, int]:
     """Seconds per model and peak resident memory [kB] of one run."""
+    environment = dict(os.environ, SORVELLIAN_NUM_THREADS=str(threads))
     out = subprocess.run([program, mode, *map(str, args)], check=True, capture_output=True,
-                         text=True).stdout.split()
+                         text=True, env=environment).stdout.split()
     return float(out[0]), int(out[1])
 
 
 def paired_runs(program: str, pairs: int, reference_args: Sequence[object],
-                fast_args: Sequence[object]) -> Tuple[float, float, float, float]:
+                fast_args: Sequence[object], threads: int
+                ) -> Tuple[float, float, float, float]:
     """Medians of the literal and the module's times [s] over pairs of runs, the median of the
     ratios of the pairs, and the module's median peak memory [MB]. Which of the two runs first
     alternates from pair to pair."""
@@ -54,7 +59,7 @@ def paired_runs(program: str, pairs: int, reference_args: Sequence[object],
     for k in range(pairs):
         order = [("reference", reference_args), ("fast", fast_args)]
         for mode, args in order if k % 2 == 0 else order[::-1]:
-            seconds, peak_kb = timing(program, mode, args)
+            seconds, peak_kb = timing(program, mode, args, threads)
             if mode == "reference":
                 reference.append(seconds)
             else:
@@ -67,12 +72,13 @@ def paired_runs(program: str, pairs: int, reference_args: Sequence[object],
 
 def main() -> None:
     program = sys.argv[1] if len(sys.argv) > 1 else TIMING
-    print(f"machine: {os.cpu_count()} logical cores; one thread; times are medians, ratios "
-          "medians of the ratios of paired runs")
+    print(f"machine: {os.cpu_count()} logical cores; one thread unless said; times are "
+          "medians, ratios medians of the ratios of paired runs")
     print(f"{'case':42} {'pairs':>5} {'reference [s]':>14} {'module [s]':>12} {'ratio':>8} "
           f"{'peak memory':>12}")
-    for case, pairs, reference_args, fast_args in CASES:
-        reference, fast, ratio, memory = paired_runs(program, pairs, reference_args, fast_args)
+    for case, pairs, reference_args, fast_args, threads in CASES:
+        reference, fast, ratio, memory = paired_runs(program, pairs, reference_args, fast_args,
+                                                     threads)
         print(f"{case:42} {pairs:5d} {reference:14.6f} {fast:12.6f} {ratio:8.1f} "
               f"{memory:9.1f} MB", flush=True)
 
