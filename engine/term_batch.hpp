@@ -13,7 +13,7 @@ namespace sorvellian {
 struct FactorChain {
     static constexpr int float_capacity = 4;
     // Runs are written in whole blocks of `block` factors; the slack takes the overhang.
-    static constexpr int block = 8;
+    static constexpr int block = 4;
 
     // The integer factors whose doubles are looked up in a table rather than converted: those
     // no larger in size than the factors of the factorials a list can hold.
