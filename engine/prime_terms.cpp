@@ -169,10 +169,9 @@ TermLists sized_term_lists(Index p, Index q, Index r, Index k_first, Index k_las
     }
     terms.resize(static_cast<std::size_t>(k_end - k_first + 1));
     for (Index k = k_first; k <= k_end; ++k) {
-        Index count = 0;
-        for (Index i = k; i <= g; ++i) {
-            count += std::max<Index>(w_bound - i + 1, 0);
-        }
+        // the sum of w_bound - i + 1 over i = k ... min(g, w_bound)
+        const Index runs = std::max<Index>(std::min(g, w_bound) - k + 1, 0);
+        const Index count = runs * (w_bound - k + 1) - runs * (runs - 1) / 2;
         terms[static_cast<std::size_t>(k - k_first)].reserve(
             static_cast<std::size_t>(std::min<Index>(count, reserve_bound)));
     }
