@@ -84,8 +84,8 @@ struct LookedUp {
 };
 
 // Kept scalar: `lanes` independent chains in registers, one double and one rounded
-// multiplication per factor, two factors of every chain a step; padding with the exact factor
-// 1 lets every chain run the same number of steps.
+// multiplication per factor, two factors of every chain a step; a shorter chain starts among
+// the factors 1 before its first factor (exact), so that every chain runs the same steps.
 template <int lanes, class Double>
 __attribute__((optimize("no-tree-vectorize"))) void
 multiply_in_lockstep(FactorChain* const chain[], double product[], Double double_of_factor) {
@@ -93,13 +93,13 @@ multiply_in_lockstep(FactorChain* const chain[], double product[], Double double
     for (int c = 0; c < lanes; ++c) {
         longest = std::max(longest, chain[c]->count);
     }
-    static_assert(Product::capacity % 2 == 0, "an even length stays within the capacity");
+    static_assert(Product::capacity % 2 == 0 && FactorChain::leading_ones >= Product::capacity,
+                  "an even length needs no more leading factors 1 than there are");
     longest += longest % 2; // two steps at a time
     const int* factors[lanes];
     double p[lanes];
     for (int c = 0; c < lanes; ++c) {
-        chain[c]->pad(longest);
-        factors[c] = chain[c]->factors;
+        factors[c] = chain[c]->factors + (chain[c]->count - longest);
         p[c] = 1.0;
     }
     for (int k = 0; k < longest; k += 2) {
@@ -144,7 +144,8 @@ void multiply_chains(FactorChain* const chain[], int count, double product[]) {
 } // namespace
 
 // The numerators of all terms run together and then the denominators: the sides of terms
-// built one after the other have nearly the same lengths, so little padding is multiplied.
+// built one after the other have nearly the same lengths, so few leading factors 1 are
+// multiplied.
 void TermBatch::multiply(double numerators[width], double denominators[width]) {
     FactorChain* numerator[width];
     FactorChain* denominator[width];

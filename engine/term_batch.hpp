@@ -15,6 +15,10 @@ struct FactorChain {
     // Runs are written in whole blocks of `block` factors; the slack takes the overhang.
     static constexpr int block = 4;
 
+    // Factors 1 stand before the first factor, so that a chain shorter than the longest of a
+    // lockstep can start that many steps late, at one of them, and end with the others.
+    static constexpr int leading_ones = Product::capacity;
+
     // The integer factors whose doubles are looked up in a table rather than converted: those
     // no larger in size than the factors of the factorials a list can hold.
     static constexpr int tabled_limit = Product::capacity + 1;
@@ -24,9 +28,18 @@ struct FactorChain {
 
     int count = 0;
     int float_count = 0;
-    int factors[Product::capacity + block];
+    int* const factors = slots_ + leading_ones; // factors[-leading_ones ... -1] are 1
     double floats[float_capacity];
     bool tabled = true; // every integer factor is_tabled
+
+    FactorChain() { std::fill_n(slots_, leading_ones, 1); }
+    FactorChain(const FactorChain& other) : FactorChain() { assign(other); }
+    FactorChain& operator=(const FactorChain& other) {
+        if (this != &other) {
+            assign(other);
+        }
+        return *this;
+    }
 
     void clear() {
         count = float_count = 0;
@@ -79,11 +92,9 @@ struct FactorChain {
         count += static_cast<int>(times);
         tabled = tabled && is_tabled(factor);
     }
-    // Factors 1 after the last one up to `length` (at most the capacity), which leave the
-    // product as it is; the count stays.
-    void pad(int length) { fill(1, length - count); }
-
 private:
+    int slots_[leading_ones + Product::capacity + block];
+
     // `times` copies of factor after the last factor, written in whole blocks.
     void fill(int factor, int times) {
         int pattern[block];
@@ -130,8 +141,8 @@ public:
     bool commit();
     // Takes the term just built as it is, its lists already cancelled; true when full.
     bool commit_cancelled() { return ++size_ == width; }
-    // Term t of the batch: its lists stay as they were built (and padded with factors 1) after
-    // multiply() until the slot is built anew.
+    // Term t of the batch: its lists stay as they were built after multiply() until the slot
+    // is built anew.
     Term& term(int t) { return *terms_[t]; }
     int size() const { return size_; }
     // The products of both sides of each committed term, in commit order; empties the batch.
