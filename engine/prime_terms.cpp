@@ -443,6 +443,13 @@ TermLists prime_terms(Index p, Index q, Index r, Index k_first, Index k_last,
 PrimeTermsOfPair prime_terms_of_pair(Index p, Index q, PrimeTermsOfPair* transposed) {
     const Index c = std::min(p, q) + 1;
     PrimeTermsOfPair terms;
+    // One list of lists for each r; no more room than lists can hold terms for.
+    const std::size_t r_count =
+        static_cast<std::size_t>(std::clamp<Index>(p + q + 1, 0, reserve_bound));
+    terms.reserve(r_count);
+    if (transposed) {
+        transposed->reserve(r_count);
+    }
     TermLists of_qp;
     for (Index r = 1; r <= p + q + 1; ++r) {
         const Index k_last = std::min(std::min(c, r), p + q + 2 - r);
