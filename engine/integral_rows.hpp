@@ -25,7 +25,9 @@
 //      lockstep (term_batch), each chain with exactly the literal sequence of roundings: two
 //      factors of every chain a step, in no more lanes than the batch fills, the double of a
 //      factor looked up in a table of the doubles of -1001 ... 1001 where every chain of the
-//      batch allows it (a factor of a factorial always does).
+//      batch allows it (a factor of a factorial always does). A chain shorter than the
+//      longest starts early among the factors 1 that stand before its first factor (exact),
+//      so that nothing is written to even out the lengths.
 //   2. A_prime (prime_terms): the terms (i, k, w) of one family (i, w) share their numerator and
 //      the first seven pieces of their denominator, so these are built, compared and multiplied
 //      once for a group of terms whose cancellation runs in the same blocks. Exact fact: a
