@@ -111,7 +111,7 @@ struct Scratch {
 // denominator of `length` factors.
 void cancel_shared(FactorChain& num, FactorChain& den, int length) {
     for_each_block(num.count, length, [&](int start, int block) {
-        cancel_equal(num.factors + start, den.factors, std::min(block, den.count));
+        cancel_equal(num.factors() + start, den.factors(), std::min(block, den.count));
     });
 }
 
@@ -129,9 +129,9 @@ OwnCancellation cancel_own(const FactorChain& num, FactorChain& den, int prefix)
     OwnCancellation result;
     for_each_block(num.count, den.count, [&](int start, int block) {
         for (int j = prefix; j < block; ++j) {
-            const int a = num.factors[start + j];
-            if (a == den.factors[j] && a != 1) {
-                den.factors[j] = 1;
+            const int a = num.factors()[start + j];
+            if (a == den.factors()[j] && a != 1) {
+                den.factors()[j] = 1;
                 if (a > 1 && (a & (a - 1)) == 0) {
                     result.twos += __builtin_ctz(static_cast<unsigned>(a));
                 } else {
@@ -382,7 +382,7 @@ void PrimeTermEvaluation::finish_group(const TermGroup& group, TermBatch::Term& 
         double n = numerator * two_to_minus(own.twos);
         double d = shared_denominator;
         for (int j = group.prefix; j < den.count; ++j) {
-            d *= static_cast<double>(den.factors[j]);
+            d *= static_cast<double>(den.factors()[j]);
         }
         const double* f = group.floats;
         for (int k = 0; k < group.numerator_floats; ++k) {

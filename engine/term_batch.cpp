@@ -68,7 +68,7 @@ TermBatch::Term& TermBatch::next() {
 
 bool TermBatch::commit() {
     Term& term = *terms_[size_];
-    cancel_by_position(term.numerator.factors, term.numerator.count, term.denominator.factors,
+    cancel_by_position(term.numerator.factors(), term.numerator.count, term.denominator.factors(),
                        term.denominator.count);
     return ++size_ == width;
 }
@@ -99,7 +99,7 @@ multiply_in_lockstep(FactorChain* const chain[], double product[], Double double
     const int* factors[lanes];
     double p[lanes];
     for (int c = 0; c < lanes; ++c) {
-        factors[c] = chain[c]->factors + (chain[c]->count - longest);
+        factors[c] = chain[c]->factors() + (chain[c]->count - longest);
         p[c] = 1.0;
     }
     for (int k = 0; k < longest; k += 2) {

@@ -28,18 +28,13 @@ struct FactorChain {
 
     int count = 0;
     int float_count = 0;
-    int* const factors = slots_ + leading_ones; // factors[-leading_ones ... -1] are 1
     double floats[float_capacity];
     bool tabled = true; // every integer factor is_tabled
 
     FactorChain() { std::fill_n(slots_, leading_ones, 1); }
-    FactorChain(const FactorChain& other) : FactorChain() { assign(other); }
-    FactorChain& operator=(const FactorChain& other) {
-        if (this != &other) {
-            assign(other);
-        }
-        return *this;
-    }
+    // The integer factors; factors()[-leading_ones ... -1] are 1.
+    int* factors() { return slots_ + leading_ones; }
+    const int* factors() const { return slots_ + leading_ones; }
 
     void clear() {
         count = float_count = 0;
@@ -50,7 +45,7 @@ struct FactorChain {
         count = other.count;
         float_count = other.float_count;
         tabled = other.tabled;
-        std::memcpy(factors, other.factors, sizeof(int) * static_cast<std::size_t>(count));
+        std::memcpy(factors(), other.factors(), sizeof(int) * static_cast<std::size_t>(count));
         std::memcpy(floats, other.floats, sizeof(double) * static_cast<std::size_t>(float_count));
     }
 
@@ -58,7 +53,7 @@ struct FactorChain {
         if (count == Product::capacity) {
             throw_list_full("integer");
         }
-        factors[count++] = factor;
+        factors()[count++] = factor;
         tabled = tabled && is_tabled(factor);
     }
     void append(double factor);
@@ -68,7 +63,7 @@ struct FactorChain {
             throw_list_full("integer");
         }
         const int n = static_cast<int>(last - first) + 1;
-        int* out = factors + count;
+        int* out = factors() + count;
         if (first >= 0 && first <= 2) {
             // The run of a factorial: it ends below first + capacity, within the integers of
             // the table and among the tabled factors.
@@ -99,7 +94,7 @@ private:
     void fill(int factor, int times) {
         int pattern[block];
         std::fill_n(pattern, block, factor);
-        int* out = factors + count;
+        int* out = factors() + count;
         for (int k = 0; k < times; k += block) {
             std::memcpy(out + k, pattern, sizeof pattern);
         }

@@ -48,7 +48,7 @@ void removals(const FactorChain& numerator, int denominator_count, Index x, Inde
     const int x_count = factor_count(x);
     const int y_count = factor_count(y);
     for_each_block(numerator.count, denominator_count, [&](int start, int block) {
-        const int* n = numerator.factors + start;
+        const int* n = numerator.factors() + start;
         const int end = std::min(block, to);
         for (int j = from; j < end; ++j) {
             xy.compare(n[j], region_factor(x_count, j), j, start + j);
@@ -147,7 +147,7 @@ bool same_when_transposed(const FactorChain& numerator, int denominator_count, I
 void transposed_lists(const TermBatch::Term& of_pq, Index x, Index y, TermBatch::Term& out) {
     out.numerator.assign(of_pq.numerator);
     out.denominator.assign(of_pq.denominator);
-    int* f = out.denominator.factors;
+    int* f = out.denominator.factors();
     for (Index v = 2; v <= y; ++v) {
         *f++ = static_cast<int>(v);
     }
