@@ -118,7 +118,7 @@ public:
         FactorChain denominator;
     };
 
-    // This thread's batch, emptied. It holds some 70 kB of factor lists, which are kept
+    // This thread's batch, emptied. It holds some 145 kB of factor lists, which are kept
     // rather than made anew for every integral.
     static TermBatch& for_this_thread();
     // Room for the factors that a family of terms shares, copied into each term.
