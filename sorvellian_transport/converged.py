@@ -153,7 +153,7 @@ def converged(mixture: Mixture, N: int = 100) -> ConvergedResult:
         The state point; both mole fractions must be non-zero.
     N : int, optional
         The highest order of the exact sequence used, 80 <= N <= 200 (default 100, about
-        a second).
+        0.2 s; N = 200 about 2 s).
 
     Returns
     -------
