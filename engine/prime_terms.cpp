@@ -111,7 +111,7 @@ struct Scratch {
 // denominator of `length` factors.
 void cancel_shared(FactorChain& num, FactorChain& den, int length) {
     for_each_block(num.count, length, [&](int start, int block) {
-        cancel_equal(num.factors() + start, den.factors(), std::min(block, den.count));
+        cancel_equal_in_blocks(num.factors() + start, den.factors(), std::min(block, den.count));
     });
 }
 

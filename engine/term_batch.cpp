@@ -68,8 +68,10 @@ TermBatch::Term& TermBatch::next() {
 
 bool TermBatch::commit() {
     Term& term = *terms_[size_];
-    cancel_by_position(term.numerator.factors(), term.numerator.count, term.denominator.factors(),
-                       term.denominator.count);
+    int* num = term.numerator.factors();
+    int* den = term.denominator.factors();
+    for_each_block(term.numerator.count, term.denominator.count,
+                   [&](int start, int length) { cancel_equal_in_blocks(num + start, den, length); });
     return ++size_ == width;
 }
 

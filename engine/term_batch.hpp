@@ -104,6 +104,33 @@ private:
     static const int* const consecutive;
 };
 
+// cancel_equal of arithmetic/factor_lists.hpp for the factors of two chains, four positions at a
+// time; the last, partial block is masked to the positions below count, and the up to three
+// positions past count that it reads (next factors or the chain's slack) are written back
+// unchanged.
+inline void cancel_equal_in_blocks(int* n, int* d, int count) {
+    static_assert(FactorChain::block == 4, "four positions a step");
+    using Four = int __attribute__((vector_size(4 * sizeof(int))));
+    const auto cancel = [&](int j, Four mask) {
+        Four a, b;
+        std::memcpy(&a, n + j, sizeof a);
+        std::memcpy(&b, d + j, sizeof b);
+        const Four equal = (a == b) & mask; // all bits set where cancelled
+        a = (a & ~equal) | (1 & equal);
+        b = (b & ~equal) | (1 & equal);
+        std::memcpy(n + j, &a, sizeof a);
+        std::memcpy(d + j, &b, sizeof b);
+    };
+    const int whole = count & ~3;
+    for (int j = 0; j < whole; j += 4) {
+        cancel(j, Four{-1, -1, -1, -1});
+    }
+    if (whole < count) {
+        const Four position = {0, 1, 2, 3};
+        cancel(whole, position < count - whole);
+    }
+}
+
 // Evaluates up to `width` terms at once. Each added term is cancelled by position as a Frac is;
 // multiply() then forms both sides' products exactly as Product::eval() does: 1.0 times the
 // integer factors in list order, then times the floating factors. The multiplications of all
