@@ -46,7 +46,7 @@ struct FactorChain {
         float_count = other.float_count;
         tabled = other.tabled;
         std::memcpy(factors(), other.factors(), sizeof(int) * static_cast<std::size_t>(count));
-        std::memcpy(floats, other.floats, sizeof(double) * static_cast<std::size_t>(float_count));
+        std::memcpy(floats, other.floats, sizeof floats); // all, a fixed size: no call
     }
 
     void append(int factor) {
