@@ -75,7 +75,8 @@ struct TermGroup {
     // The floating factors of both sides, applied after all integer factors.
     int numerator_floats;
     int denominator_floats;
-    double floats[2 * FactorChain::float_capacity]; // the numerator's, then the denominator's
+    double numerator_float[FactorChain::float_capacity];
+    double denominator_float[FactorChain::float_capacity];
     std::size_t first_target; // the group's terms: targets[first_target ... end_target - 1]
     std::size_t end_target;
 };
@@ -336,10 +337,10 @@ void PrimeTermEvaluation::open_group(const TermBatch::Term& built, TermBatch::Te
     group.prefix = built.denominator.count;
     group.numerator_floats = built.numerator.float_count;
     group.denominator_floats = built.denominator.float_count;
-    std::copy(built.numerator.floats, built.numerator.floats + group.numerator_floats,
-              group.floats);
-    std::copy(built.denominator.floats, built.denominator.floats + group.denominator_floats,
-              group.floats + group.numerator_floats);
+    // all slots, a fixed size, copied inline; those past the counts are not read
+    std::memcpy(group.numerator_float, built.numerator.floats, sizeof group.numerator_float);
+    std::memcpy(group.denominator_float, built.denominator.floats,
+                sizeof group.denominator_float);
     group.first_target = first_target;
     group.end_target = targets_.size();
     if (&lists != &built) {
@@ -384,12 +385,11 @@ void PrimeTermEvaluation::finish_group(const TermGroup& group, TermBatch::Term& 
         for (int j = group.prefix; j < den.count; ++j) {
             d *= static_cast<double>(den.factors()[j]);
         }
-        const double* f = group.floats;
         for (int k = 0; k < group.numerator_floats; ++k) {
-            n *= *f++;
+            n *= group.numerator_float[k];
         }
         for (int k = 0; k < group.denominator_floats; ++k) {
-            d *= *f++;
+            d *= group.denominator_float[k];
         }
         store(target, n, d);
     }
