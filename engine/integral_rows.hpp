@@ -22,7 +22,7 @@
 // factors in list order; then it divides and adds the quotient to the sum.
 //   1. A, A_trippleprime (sums_over_w): each term's integer factors are written into a
 //      FactorChain, cancelled as a Frac is, and the chains of eight terms are multiplied in
-//      lockstep (term_batch), each chain with exactly the literal sequence of roundings: two
+//      lockstep (term_batch), each chain with exactly the literal sequence of roundings: four
 //      factors of every chain a step, in no more lanes than the batch fills, the double of a
 //      factor looked up in a table of the doubles of -1001 ... 1001 where every chain of the
 //      batch allows it (a factor of a factorial always does). A chain shorter than the

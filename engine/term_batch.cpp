@@ -86,7 +86,7 @@ struct LookedUp {
 };
 
 // Kept scalar: `lanes` independent chains in registers, one double and one rounded
-// multiplication per factor, two factors of every chain a step; a shorter chain starts among
+// multiplication per factor, four factors of every chain a step; a shorter chain starts among
 // the factors 1 before its first factor (exact), so that every chain runs the same steps.
 template <int lanes, class Double>
 __attribute__((optimize("no-tree-vectorize"))) void
@@ -95,23 +95,21 @@ multiply_in_lockstep(FactorChain* const chain[], double product[], Double double
     for (int c = 0; c < lanes; ++c) {
         longest = std::max(longest, chain[c]->count);
     }
-    static_assert(Product::capacity % 2 == 0 && FactorChain::leading_ones >= Product::capacity,
-                  "an even length needs no more leading factors 1 than there are");
-    longest += longest % 2; // two steps at a time
+    static_assert(Product::capacity % 4 == 0 && FactorChain::leading_ones >= Product::capacity,
+                  "a length rounded up to four needs no more leading factors 1 than there are");
+    longest = (longest + 3) / 4 * 4; // four steps at a time
     const int* factors[lanes];
     double p[lanes];
     for (int c = 0; c < lanes; ++c) {
         factors[c] = chain[c]->factors() + (chain[c]->count - longest);
         p[c] = 1.0;
     }
-    for (int k = 0; k < longest; k += 2) {
+    for (int k = 0; k < longest; k += 4) {
+        for (int step = 0; step < 4; ++step) {
 #pragma GCC unroll 8
-        for (int c = 0; c < lanes; ++c) {
-            p[c] *= double_of_factor(factors[c][k]);
-        }
-#pragma GCC unroll 8
-        for (int c = 0; c < lanes; ++c) {
-            p[c] *= double_of_factor(factors[c][k + 1]);
+            for (int c = 0; c < lanes; ++c) {
+                p[c] *= double_of_factor(factors[c][k + step]);
+            }
         }
     }
     for (int c = 0; c < lanes; ++c) {
