@@ -17,6 +17,16 @@ namespace sorvellian {
 
 namespace {
 
+// The key of what the store keeps of the pair (p, q) independently of the masses.
+StoreKey pair_key(Stored kind, Index p, Index q) {
+    return StoreKey{kind, 0, 0, p, q};
+}
+
+// The key of the A' terms of (p, q) and (q, p), kept as one entry.
+StoreKey prime_terms_key(Index p, Index q) {
+    return pair_key(Stored::A_prime_terms, std::max(p, q), std::min(p, q));
+}
+
 // Keeps `row` under `key`, charged the bytes it occupies.
 void keep(const StoreKey& key, const Row& row) {
     store(key, row, shared_bytes(*row, heap_bytes(*row)));
@@ -68,7 +78,7 @@ Row with_companion_row(const StoreKey& key, const StoreKey& companion, Make make
 // same terms, so its row is made along with it.
 template <class Sum>
 Row row_of_pair(Stored kind, Index p, Index q, Index first, Index step, Sum sum) {
-    const StoreKey key{kind, 0, 0, p, q}, companion{kind, 0, 0, q, p};
+    const StoreKey key = pair_key(kind, p, q), companion = pair_key(kind, q, p);
     return with_companion_row(key, companion, [&](bool both) {
         auto row = std::make_shared<std::vector<double>>();
         auto transposed_row = std::make_shared<std::vector<double>>();
@@ -121,7 +131,7 @@ std::size_t heap_bytes_of_terms(const PrimeTermsOfBoth& both) {
 // The A' terms of (p, q) and (q, p), kept or else made and kept.
 std::shared_ptr<const PrimeTermsOfBoth> prime_terms_kept(Index p, Index q) {
     const Index a = std::max(p, q), b = std::min(p, q);
-    const StoreKey key{Stored::A_prime_terms, 0, 0, a, b};
+    const StoreKey key = prime_terms_key(p, q);
     if (auto kept = find_stored<PrimeTermsOfBoth>(key)) {
         return kept;
     }
@@ -161,15 +171,13 @@ std::vector<std::function<void()>> term_work_ahead(double M1, double M2, Index N
         Index cost;
         std::function<void()> make;
     };
-    const auto missing = [](Stored kind, Index p, Index q) {
-        return !find_stored(StoreKey{kind, 0, 0, p, q});
-    };
+    const auto missing = [](const StoreKey& key) { return !find_stored(key); };
     std::vector<Job> jobs;
     for (Index p = 0; p <= N; ++p) {
         for (Index q = 0; q <= p; ++q) {
-            // An A_prime row costs about twice an A row of the same pair.
+            // Jobs of a larger p + q take longer; of the same, the A_prime one longest.
             const Index cost = 2 * (p + q);
-            if (missing(Stored::A_prime_terms, p, q)) {
+            if (missing(prime_terms_key(p, q))) {
                 jobs.push_back({cost + 1, [=] {
                                     A_prime_row(M1, M2, p, q);
                                     A_prime_row(M1, M2, q, p);
@@ -178,10 +186,10 @@ std::vector<std::function<void()>> term_work_ahead(double M1, double M2, Index N
             if (q == 0) {
                 continue;
             }
-            if (missing(Stored::A_row, p, q)) {
+            if (missing(pair_key(Stored::A_row, p, q))) {
                 jobs.push_back({cost, [=] { A_row(p, q); }});
             }
-            if (missing(Stored::A_trippleprime_row, p, q)) {
+            if (missing(pair_key(Stored::A_trippleprime_row, p, q))) {
                 jobs.push_back({cost, [=] { A_trippleprime_row(p, q); }});
             }
         }

@@ -1,5 +1,6 @@
 #include "engine/parallel_rows.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>

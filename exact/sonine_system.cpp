@@ -23,6 +23,15 @@ SymmetricTable oriented_unlike_sums(int N, const Real& first, const Real& second
     return unlike_sums(N, heavy, light, weight, check);
 }
 
+// 8 S xa xb, at the precision of S.
+Real collision_factor(const Real& S, double xa, double xb) {
+    Real factor(S.precision());
+    mpfr_mul_d(factor.get(), S.get(), xa, MPFR_RNDN);
+    mpfr_mul_d(factor.get(), factor.get(), xb, MPFR_RNDN);
+    mpfr_mul_2ui(factor.get(), factor.get(), 3, MPFR_RNDN);
+    return factor;
+}
+
 }  // namespace
 
 SonineSystem::SonineSystem(const Mixture& mixture, int N, Constants constants,
@@ -38,16 +47,10 @@ SonineSystem::SonineSystem(const Mixture& mixture, int N, Constants constants,
     const SymmetricTable U21 = oriented_unlike_sums(N, f.M2, f.M1, precisions, pure->weight, check);
 
     // The factors 8 S12 x1 x2, 8 S1 x1^2, 8 S2 x2^2 and sqrt(M1 M2).
-    Real unlike(precision), like1(precision), like2(precision), root(precision);
-    mpfr_mul_d(unlike.get(), f.S12.get(), mixture.x1, MPFR_RNDN);
-    mpfr_mul_d(unlike.get(), unlike.get(), mixture.x2, MPFR_RNDN);
-    mpfr_mul_2ui(unlike.get(), unlike.get(), 3, MPFR_RNDN);
-    mpfr_mul_d(like1.get(), f.S1.get(), mixture.x1, MPFR_RNDN);
-    mpfr_mul_d(like1.get(), like1.get(), mixture.x1, MPFR_RNDN);
-    mpfr_mul_2ui(like1.get(), like1.get(), 3, MPFR_RNDN);
-    mpfr_mul_d(like2.get(), f.S2.get(), mixture.x2, MPFR_RNDN);
-    mpfr_mul_d(like2.get(), like2.get(), mixture.x2, MPFR_RNDN);
-    mpfr_mul_2ui(like2.get(), like2.get(), 3, MPFR_RNDN);
+    const Real unlike = collision_factor(f.S12, mixture.x1, mixture.x2);
+    const Real like1 = collision_factor(f.S1, mixture.x1, mixture.x1);
+    const Real like2 = collision_factor(f.S2, mixture.x2, mixture.x2);
+    Real root(precision);
     mpfr_mul(root.get(), f.sqrt_M1.get(), f.sqrt_M2.get(), MPFR_RNDN);
 
     // The cross entries (p, -q) are (8 S12 x1 x2 sqrt(M1 M2) M2^p) M1^q C(p, q).
