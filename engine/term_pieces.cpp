@@ -1,0 +1,209 @@
+#include "engine/term_pieces.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "arithmetic/product.hpp"
+#include "engine/odd_parts.hpp"
+
+namespace sorvellian {
+
+namespace {
+
+// Where the pieces of a term's lists stand.
+struct Layout {
+    int den_start[9]; // of the eight runs, and of 4^(p+q+1)
+    int den_count;
+    int eights;       // 8^w: w factors 8, or one factor 1 for w = 0
+    int eight;        // 8, or 1 for w = 0
+    int two_at;       // the factor 2 of A''' (-1 for A)
+    int num_start[4]; // of the three runs, and of 4^r or 2^(2r)
+    int tail_factor;  // 4 for A, 2 for A''', 1 for r = 0
+    int F_at;
+
+    // The denominator's factor at position j < den_count.
+    int den_value(int j) const {
+        for (int k = 0; k < 8; ++k) {
+            if (j < den_start[k + 1]) {
+                return j - den_start[k] + 2;
+            }
+        }
+        return 4;
+    }
+    // The numerator's factor at position j < F_at where it may equal a denominator factor (at
+    // least 2); the sign, -1 or 1, as 1.
+    int num_value(int j) const {
+        if (j < eights) {
+            return eight;
+        }
+        for (int k = 0; k < 3; ++k) {
+            if (j >= num_start[k] && j < num_start[k + 1] - (k == 0 ? 1 + (two_at >= 0) : 0)) {
+                return j - num_start[k] + 2;
+            }
+        }
+        return j == two_at ? 2 : j >= num_start[3] ? tail_factor : 1;
+    }
+};
+
+// The denominator position that F faces, -1 for none: in the first block F's own position; in
+// the second, that less the denominator's length and one (the position passed over).
+int position_facing_F(const Layout& at) {
+    return at.F_at < at.den_count ? at.F_at : at.F_at - at.den_count - 1;
+}
+
+// The runs of the two sides that start at the same position lose their common first values:
+// the starts of both sides ascend, so one walk over both finds them.
+void cancel_aligned_runs(const Layout& at, TermPieces& t) {
+    int j = 0;
+    for (int i = 0; i < 3; ++i) {
+        const int length = t.numerator[i].last - 1;
+        if (length == 0) {
+            continue;
+        }
+        while (j < 8 && (at.den_start[j] < at.num_start[i] || t.denominator[j].last == 1)) {
+            ++j;
+        }
+        if (j < 8 && at.den_start[j] == at.num_start[i]) {
+            const int first = 2 + std::min(length, t.denominator[j].last - 1);
+            t.numerator[i].first = first;
+            t.denominator[j].first = first;
+        }
+    }
+}
+
+// F against the denominator factor it faces, as that stands when they are compared (in the
+// second block, 1 where the first block cancelled it): F_odd, the hole and the sign of F.
+void cancel_F(int F, const Layout& at, TermPieces& t) {
+    t.hole_run = -1;
+    t.hole = 0;
+    const int j = position_facing_F(at);
+    const bool cancelled_before = at.F_at > at.den_count && at.num_value(j) == at.den_value(j);
+    const bool cancelled = j >= 0 && !cancelled_before && F == at.den_value(j);
+    if (cancelled && j < at.den_start[8]) {
+        t.hole_run = static_cast<int>(std::upper_bound(at.den_start, at.den_start + 9, j) -
+                                      at.den_start) - 1;
+        t.hole = F;
+    }
+    const std::int64_t magnitude = F < 0 ? -static_cast<std::int64_t>(F) : F;
+    const int twos = __builtin_ctzll(static_cast<unsigned long long>(magnitude));
+    t.numerator_twos += twos;
+    t.F_odd = cancelled ? 1.0 : static_cast<double>(magnitude >> twos);
+    t.negative = t.negative != (F < 0);
+}
+
+// The cancellation of the term whose lists `at` and `t` lay out, F being its last factor.
+void cancel(int F, const Layout& at, TermPieces& t) {
+    cancel_aligned_runs(at, t);
+    cancel_F(F, at, t);
+}
+
+} // namespace
+
+bool term_pieces(Bracket kind, Index p, Index q, Index r, Index l, Index w, TermPieces& t,
+                 TermPieces* transposed) {
+    // Past these the lists hold floating factors (negative powers) or runs past the tables;
+    // within them every factorial's argument is at most 2 (p + q - w + 2) or 2 r + 2.
+    if (p < 0 || q < 0 || l < 0 || w < 0 || l > w + 1 || w > p || w > q || r < 0 ||
+        2 * (p + q - w + 2) > odd_parts::limit || 2 * r + 2 > odd_parts::limit) {
+        return false;
+    }
+    const int P = static_cast<int>(p), Q = static_cast<int>(q), R = static_cast<int>(r);
+    const int L = static_cast<int>(l), W = static_cast<int>(w), S = P + Q;
+    const int den_n[8] = {P - W, Q - W, L, W - L + 1, R - W, S - R - W + 1, 2 * R + 2, S - W + 2};
+    const int num_n[3] = {S - 2 * W, R + 1, 2 * (S - W + 2)};
+    Layout at;
+    int start = 0;
+    t.denominator_twos = 2 * (S + 1);
+    for (int k = 0; k < 8; ++k) {
+        const int n = std::max(den_n[k], 1);
+        t.denominator[k] = {2, n};
+        t.denominator_twos += odd_parts::twos_of_factorial(n);
+        at.den_start[k] = start;
+        start += n - 1;
+    }
+    at.den_start[8] = start;
+    at.den_count = start + S + 1;
+    // 8^w (a factor 1 for w = 0), (p+q-2w)!, for A''' the factor 2, the sign, (r+1)!,
+    // (2(p+q-w+2))!, then 4^r or 2^(2r) (a factor 1 for r = 0) and F.
+    at.eights = std::max(W, 1);
+    at.eight = W > 0 ? 8 : 1;
+    start = at.eights;
+    t.numerator_twos = 3 * W + 2 * R + (kind == Bracket::A ? 0 : 1);
+    for (int k = 0; k < 3; ++k) {
+        const int n = std::max(num_n[k], 1);
+        t.numerator[k] = {2, n};
+        t.numerator_twos += odd_parts::twos_of_factorial(n);
+        at.num_start[k] = start;
+        start += n - 1;
+        if (k == 0) {
+            at.two_at = kind == Bracket::A ? -1 : start;
+            start += kind == Bracket::A ? 1 : 2;
+        }
+    }
+    at.num_start[3] = start;
+    at.tail_factor = R == 0 ? 1 : kind == Bracket::A ? 4 : 2;
+    at.F_at = start + std::max(kind == Bracket::A ? R : 2 * R, 1);
+    // The lists fit, the runs of the numerator lie in the first block of the cancellation,
+    // and F in the first or the second.
+    if (at.F_at + 1 > Product::capacity || at.den_count > Product::capacity ||
+        at.num_start[3] > at.den_count || at.F_at > 2 * at.den_count) {
+        return false;
+    }
+    const int F = integer_factor(polynomial_F(p, q, r, l, w));
+    if (F == 0) {
+        return false;
+    }
+    t.negative = (kind == Bracket::A ? R + L + W : R + W) % 2 != 0;
+    if (transposed) { // the same lists but for the denominator's first two runs, exchanged
+        TermPieces& u = *transposed;
+        u = t;
+        std::swap(u.denominator[0], u.denominator[1]);
+        Layout u_at = at;
+        u_at.den_start[1] = u.denominator[0].last - 1;
+        cancel(F, u_at, u);
+    }
+    cancel(F, at, t);
+    return true;
+}
+
+namespace {
+
+int exponent_of(double x) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    return static_cast<int>(bits >> 52 & 0x7ff) - 1023;
+}
+
+// x 2^e (-1)^negative, for x and the result normal.
+double scaled(double x, int e, bool negative) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    bits += static_cast<std::uint64_t>(static_cast<std::int64_t>(e)) << 52;
+    bits |= static_cast<std::uint64_t>(negative) << 63;
+    std::memcpy(&x, &bits, sizeof x);
+    return x;
+}
+
+} // namespace
+
+// The literal products are (-1)^sign 2^a times the odd-part products, a at most the twos of
+// the lists; each partial product is no larger in size than the whole (the factors are
+// nonzero integers), so a whole below 2^1023 means that none overflowed.
+bool term_value(const TermPieces& t, double numerator_runs, double denominator_runs,
+                double& value) {
+    const double numerator = numerator_runs * t.F_odd;
+    if (exponent_of(numerator) + t.numerator_twos > 1022 ||
+        exponent_of(denominator_runs) + t.denominator_twos > 1022) {
+        return false;
+    }
+    const double quotient = numerator / denominator_runs;
+    const int twos = t.numerator_twos - t.denominator_twos;
+    if (exponent_of(quotient) + twos < -1022) {
+        return false;
+    }
+    value = scaled(quotient, twos, t.negative);
+    return true;
+}
+
+} // namespace sorvellian

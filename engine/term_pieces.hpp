@@ -1,0 +1,73 @@
+#pragma once
+
+#include "model/index_arithmetic.hpp"
+
+namespace sorvellian {
+
+enum class Bracket { A, A_trippleprime };
+
+// Term w of A(p, q, r, l) or A_trippleprime(p, q, r, l) as the pieces of its factor lists (the
+// denominator is built first, in this order; the numerator after it):
+//   denominator  (p-w)! (q-w)! l! (w-l+1)! (r-w)! (p+q-r-w+1)! (2r+2)! (p+q-w+2)! 4^(p+q+1)
+//   A            8^w (p+q-2w)!   (-1)^(r+l+w) (r+1)! (2(p+q-w+2))! 4^r    F
+//   A'''         8^w (p+q-2w)! 2 (-1)^(r+w)   (r+1)! (2(p+q-w+2))! 2^(2r) F
+// with F = F(p, q, r, l, w), and the positional cancellation worked out on these pieces. The
+// product of each side, multiplied out in list order as the literal evaluation does, is
+// (-1)^sign 2^twos times the product, in the same order, of the odd parts of what the
+// cancellation leaves of its factorial runs (and, in the numerator, of F): the constants 8, 4,
+// 2 and the signs have odd part 1.
+//
+// Exact facts of the cancellation on these lists (while the numerator is no longer than the
+// denominator and one position, so that it runs in one block, numerator position j facing
+// denominator position j):
+//   - two runs 2, 3, ... hold equal values at a position only where they start at the same
+//     position, and then all along their overlap: the cancellation takes the first
+//     min(length) values out of both, and only runs of the two sides that start together
+//     touch each other's odd parts;
+//   - a constant 8, 4 or 2 facing a run cancels a power of two; a sign or a factor 1 cancels
+//     nothing (the denominator's factors are at least 2);
+//   - F, a single factor at the numerator's last position, cancels against the denominator's
+//     factor there or not at all: no run of the numerator stands there.
+// The powers of two cancelled come out of both sides alike, so twos(numerator) -
+// twos(denominator) is that of the lists before cancellation.
+struct TermPieces {
+    // The values first ... last of a factorial's run 2 ... last that the cancellation leaves
+    // (none where first > last).
+    struct Run {
+        int first;
+        int last;
+    };
+    // The runs of (p+q-2w)!, (r+1)!, (2(p+q-w+2))!.
+    Run numerator[3];
+    // The runs of (p-w)! (q-w)! l! (w-l+1)! (r-w)! (p+q-r-w+1)! (2r+2)! (p+q-w+2)!; the value
+    // `hole` of run `hole_run` was cancelled by F (hole_run -1: none was).
+    Run denominator[8];
+    int hole_run;
+    int hole;
+    // The odd part of F, 1 where F was cancelled.
+    double F_odd;
+    bool negative;
+    // The exponents of 2 in the products of the numerator and of the denominator lists, before
+    // the cancellation.
+    int numerator_twos;
+    int denominator_twos;
+};
+
+// The pieces of term w; false for the terms they cannot stand for, which are left to the
+// literal lists: those with floating factors (negative powers), with a factor F = 0, with
+// runs past odd_parts::limit or lists past Product::capacity, and those whose cancellation
+// runs in more than one block. Throws std::overflow_error where F exceeds 32 bits and the
+// lists fit, as the lists do. With `transposed`, where it returns true, also the pieces of the
+// same term of (q, p) into it (its lists are those of (p, q) with the denominator's first two
+// runs exchanged).
+bool term_pieces(Bracket kind, Index p, Index q, Index r, Index l, Index w, TermPieces& t,
+                 TermPieces* transposed = nullptr);
+
+// The term's value from the products, from 1.0 in list order, of the odd parts that the
+// cancellation leaves: `numerator_runs` of the numerator's runs (F not included),
+// `denominator_runs` of the denominator's. False where the literal products or the quotient
+// could leave the range of normal doubles (the exact facts then need not hold).
+bool term_value(const TermPieces& t, double numerator_runs, double denominator_runs,
+                double& value);
+
+} // namespace sorvellian

@@ -1,0 +1,155 @@
+// The odd-part evaluation of single A and A''' terms against their literal factor lists: where
+// term_pieces and term_value take a term, its value is the double that the lists give, bit for
+// bit, for every term of the pairs up to 12 (and of a few pairs large enough to overflow), in
+// both orientations; and the kept products of RunProducts are the products themselves.
+#include <algorithm>
+#include <cstring>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "arithmetic/frac.hpp"
+#include "arithmetic/ipow.hpp"
+#include "engine/odd_parts.hpp"
+#include "engine/run_products.hpp"
+#include "engine/term_pieces.hpp"
+
+namespace sorvellian {
+namespace {
+
+Product factorial(Index n) {
+    return Product(Fac(static_cast<int>(std::max<Index>(n, 0))));
+}
+
+// Term w as the literal evaluation forms it: both lists built piece by piece, cancelled by
+// position, multiplied out and divided.
+double literal_term(Bracket kind, Index p, Index q, Index r, Index l, Index w) {
+    const Index s = p + q;
+    const Product denominator = factorial(p - w) * factorial(q - w) * factorial(l) *
+                                factorial(w - l + 1) * factorial(r - w) *
+                                factorial(s - r - w + 1) * factorial(2 * r + 2) *
+                                factorial(s - w + 2) * ipow(4, s + 1);
+    Product numerator = ipow(8, w) * factorial(s - 2 * w);
+    if (kind == Bracket::A) {
+        numerator *= ipow(-1, r + l + w);
+    } else {
+        numerator *= Product(2) * ipow(-1, r + w);
+    }
+    numerator *= factorial(r + 1) * factorial(2 * (s - w + 2));
+    numerator *= kind == Bracket::A ? ipow(4, r) : ipow(2, 2 * r);
+    numerator *= Product(static_cast<int>(polynomial_F(p, q, r, l, w)));
+    return (numerator / denominator).eval();
+}
+
+double numerator_runs(const TermPieces& t) {
+    double x = 1.0;
+    for (const TermPieces::Run& run : t.numerator) {
+        x = odd_parts::times_run(x, run.first, run.last);
+    }
+    return x;
+}
+
+double denominator_runs(const TermPieces& t) {
+    double x = 1.0;
+    for (int j = 0; j < 8; ++j) {
+        const TermPieces::Run& run = t.denominator[j];
+        if (j == t.hole_run) {
+            x = odd_parts::times_run(x, run.first, t.hole - 1);
+            x = odd_parts::times_run(x, t.hole + 1, run.last);
+        } else {
+            x = odd_parts::times_run(x, run.first, run.last);
+        }
+    }
+    return x;
+}
+
+bool same_bits(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+struct Count {
+    long terms = 0;
+    long taken = 0;
+};
+
+// Every term of (p, q) with -1 <= l <= min(p, q) + 1, l <= r <= p + q + 2, l - 1 <= w <= g.
+void check_pair(Bracket kind, Index p, Index q, Count& count) {
+    for (Index l = -1; l <= std::min(p, q) + 1; ++l) {
+        for (Index r = std::max<Index>(l, 0); r <= p + q + 2; ++r) {
+            for (Index w = l - 1; w <= last_index(p, q, r); ++w) {
+                TermPieces t, u;
+                ++count.terms;
+                if (!term_pieces(kind, p, q, r, l, w, t, &u)) {
+                    continue;
+                }
+                for (const auto& [pieces, a, b] :
+                     {std::tuple<const TermPieces&, Index, Index>{t, p, q}, {u, q, p}}) {
+                    double value;
+                    if (term_value(pieces, numerator_runs(pieces), denominator_runs(pieces),
+                                   value)) {
+                        ++count.taken;
+                        const double expected = literal_term(kind, a, b, r, l, w);
+                        ASSERT_TRUE(same_bits(value, expected))
+                            << (kind == Bracket::A ? "A" : "A'''") << " p " << a << " q " << b
+                            << " r " << r << " l " << l << " w " << w << ": " << value
+                            << " against " << expected;
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(TermPieces, TermsAreTheLiteralDoublesUpToTwelve) {
+    for (Bracket kind : {Bracket::A, Bracket::A_trippleprime}) {
+        Count count;
+        for (Index p = 0; p <= 12; ++p) {
+            for (Index q = 0; q <= 12; ++q) {
+                check_pair(kind, p, q, count);
+            }
+        }
+        // Most terms are taken, in both orientations (two values a term).
+        EXPECT_GT(count.taken, count.terms);
+    }
+}
+
+// Pairs whose products pass 2^1023 (the literal values turn infinite or NaN) or whose
+// quotients fall below the normal doubles: only finite literal values may be taken.
+TEST(TermPieces, TermsNearTheEndsOfTheDoublesAreTheLiteralDoubles) {
+    for (Bracket kind : {Bracket::A, Bracket::A_trippleprime}) {
+        Count count;
+        const std::vector<std::pair<Index, Index>> pairs{{40, 40}, {80, 3}, {60, 59}};
+        for (const auto& [p, q] : pairs) {
+            check_pair(kind, p, q, count);
+        }
+        EXPECT_GT(count.taken, 0);
+        EXPECT_LT(count.taken, 2 * count.terms);
+    }
+}
+
+// Products kept in a table smaller than what passes through it: each found product is the
+// product of its runs.
+TEST(TermPieces, KeptRunProductsAreTheProducts) {
+    RunProducts& kept = RunProducts::for_this_thread();
+    for (int pass = 0; pass < 2; ++pass) {
+        for (Index p = 0; p <= 24; ++p) {
+            for (Index r = 1; r <= p + 12; ++r) {
+                for (Index w = 0; w <= std::min<Index>(12, last_index(p, 12, r)); ++w) {
+                    TermPieces t;
+                    if (!term_pieces(Bracket::A, p, 12, r, 1, w, t)) {
+                        continue;
+                    }
+                    ASSERT_TRUE(same_bits(kept.numerator(t), numerator_runs(t)));
+                    const double prefix = kept.denominator_prefix(t);
+                    ASSERT_TRUE(same_bits(RunProducts::denominator_from_prefix(t, prefix),
+                                          denominator_runs(t)));
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace sorvellian
