@@ -36,9 +36,11 @@
 //      cancellation takes from them), the denominator's first four on p, q, w and l:
 //      run_products keeps their products for the terms of other l, of both brackets and
 //      orientations, and of other r. A term of (q, p) is made with that of (p, q); their
-//      denominators differ only in the first two runs, so where the products of the first four
-//      runs are the same double (as they are while exact) and the runs after them the same,
-//      so are the denominators' products. Terms the pieces cannot stand for (negative powers,
+//      denominators differ only in the order of the first two runs. Where the cancellation
+//      takes nothing from those and their odd parts multiply to less than 2^53 (every partial
+//      product exact), the two terms have the same value; else where the products of the first
+//      four runs are the same double and the runs after them the same, so are the
+//      denominators' products. Terms the pieces cannot stand for (negative powers,
 //      F = 0, a cancellation in more than two blocks, products near the ends of the double
 //      range) have their lists built, cancelled and multiplied in a TermBatch (term_batch:
 //      the lists of eight terms in lockstep, each with exactly the literal sequence of
@@ -58,7 +60,7 @@
 //      l = k add it, in the two lanes of one register (each lane rounds as alone). One walk
 //      over the terms of an r (i ascending, then k ascending) adds each value to its sum in
 //      the literal loop order, for all l at once.
-//   5. Transposed pairs of A_prime: a term of (q, p) has the same numerator as that of (p, q), and its
+//   5. Transposed pairs: a term of (q, p) has the same numerator as that of (p, q), and its
 //      denominator differs only in its first two factorials; transposition tells when the two
 //      values are the same double, so one evaluation serves both rows. Both orders x! y! and
 //      y! x! begin with 2 ... min(x, y), where the cancellation removes the same factors

@@ -21,6 +21,7 @@ struct Tables {
     double sequence[limit];      // the odd parts above 1 of 2, 3, ..., limit in order
     int begin_of[limit + 2];     // where those of v, v + 1, ... begin in it
     int twos_of_factorial[limit + 1]; // v2(v!)
+    double odd_factorial[limit + 1];  // the odd part of v!, exact, or 2^53 past it
     Tables();
 };
 
@@ -40,6 +41,11 @@ inline double times_run(double x, int first, int last) {
 // v2(n!), the exponent of 2 in n!, for 0 <= n <= limit.
 inline int twos_of_factorial(int n) {
     return tables.twos_of_factorial[n];
+}
+
+// The odd part of n!, for 0 <= n <= limit, where it is below 2^53 (and so exact); 2^53 past it.
+inline double odd_factorial(int n) {
+    return tables.odd_factorial[n];
 }
 
 } // namespace odd_parts

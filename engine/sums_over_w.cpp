@@ -52,50 +52,48 @@ void build_term(Bracket kind, Index p, Index q, Index r, Index l, Index w, TermB
     n.append(integer_factor(polynomial_F(p, q, r, l, w)));
 }
 
-// The terms of one call, in the order they are added to their sums: each value made from the
-// term's odd parts where they can stand for its lists, else from its lists in a TermBatch.
-// A term of (q, p) is made along with that of (p, q): their lists differ only in the first two
-// factorials of the denominator, so where the products of the first four denominator runs are
-// the same double and the runs after them the same, so is the denominator's product.
-class TermValues {
+// Terms evaluated one at a time: each from the odd parts of its runs where they can stand for
+// its lists, else from its lists. A term of (q, p) is evaluated along with that of (p, q):
+// their lists differ only in the first two factorials of the denominator, so where the products
+// of the first four denominator runs are the same double and the runs after them the same, so
+// is the denominator's product.
+class TermEvaluation {
 public:
-    explicit TermValues(Bracket kind)
-        : kind_(kind), batch_(TermBatch::for_this_thread()),
-          products_(RunProducts::for_this_thread()) {}
+    explicit TermEvaluation(Bracket kind)
+        : kind_(kind), products_(RunProducts::for_this_thread()) {}
 
-    // Adds term w of (p, q, r, l), and with `transposed` that of (q, p).
-    void add(Index p, Index q, Index r, Index l, Index w, bool transposed) {
-        TermPieces t, u;
-        double prefix = 0.0, denominator = 0.0, value = 0.0;
-        bool odd_parts = term_pieces(kind_, p, q, r, l, w, t, transposed ? &u : nullptr);
-        const bool both = odd_parts;
-        if (odd_parts) {
+    // Term w of (p, q, r, l), and with `transposed` that of (q, p) into it.
+    double term(Index p, Index q, Index r, Index l, Index w, double* transposed) {
+        TermPieces t;
+        Transposed u;
+        double value, prefix = 0.0, denominator = 0.0;
+        const bool pieces = term_pieces(kind_, p, q, r, l, w, t, transposed ? &u : nullptr);
+        if (pieces) {
             prefix = products_.denominator_prefix(t);
             denominator = RunProducts::denominator_from_prefix(t, prefix);
-            odd_parts = term_value(t, products_.numerator(t), denominator, value);
         }
-        add_value(odd_parts, value, p, q, r, l, w, of_pq_);
+        const bool made = pieces && term_value(t, products_.numerator(t), denominator, value);
+        if (!made) {
+            value = from_lists(p, q, r, l, w);
+        }
         if (!transposed) {
-            return;
+            return value;
         }
-        odd_parts = both;
-        if (odd_parts) {
-            const double u_prefix = products_.denominator_prefix(u);
-            const double u_denominator = u_prefix == prefix && same_after_prefix(t, u)
-                                             ? denominator
-                                             : RunProducts::denominator_from_prefix(u, u_prefix);
-            odd_parts = term_value(u, products_.numerator(u), u_denominator, value);
+        if (made && u.same_value) {
+            *transposed = value;
+            return value;
         }
-        add_value(odd_parts, value, q, p, r, l, w, of_qp_);
-    }
-    // The values of the terms of (p, q) and of (q, p) in the order added.
-    const std::vector<double>& of_pq() {
-        multiply_batch();
-        return of_pq_;
-    }
-    const std::vector<double>& of_qp() {
-        multiply_batch();
-        return of_qp_;
+        if (pieces) {
+            const double u_prefix = products_.denominator_prefix(u.pieces);
+            denominator = u_prefix == prefix && same_after_prefix(t, u.pieces)
+                              ? denominator
+                              : RunProducts::denominator_from_prefix(u.pieces, u_prefix);
+        }
+        if (!pieces ||
+            !term_value(u.pieces, products_.numerator(u.pieces), denominator, *transposed)) {
+            *transposed = from_lists(q, p, r, l, w);
+        }
+        return value;
     }
 
 private:
@@ -110,64 +108,38 @@ private:
                (t.hole_run == u.hole_run && t.hole == u.hole);
     }
 
-    // The value, or else the term's lists to the batch.
-    void add_value(bool made, double value, Index p, Index q, Index r, Index l, Index w,
-                   std::vector<double>& values) {
-        values.push_back(value);
-        if (made) {
-            return;
-        }
-        build_term(kind_, p, q, r, l, w, batch_.next());
-        waiting_[batch_.size()] = {&values, values.size() - 1};
-        if (batch_.commit()) {
-            multiply_batch();
-        }
-    }
-    void multiply_batch() {
-        double num[TermBatch::width], den[TermBatch::width];
-        const int n = batch_.size();
-        batch_.multiply(num, den);
-        for (int t = 0; t < n; ++t) {
-            (*waiting_[t].values)[waiting_[t].at] = num[t] / den[t];
-        }
+    // The term as the quotient of the products of its cancelled lists.
+    double from_lists(Index p, Index q, Index r, Index l, Index w) const {
+        TermBatch& batch = TermBatch::for_this_thread();
+        build_term(kind_, p, q, r, l, w, batch.next());
+        batch.commit();
+        double numerator[TermBatch::width], denominator[TermBatch::width];
+        batch.multiply(numerator, denominator);
+        return numerator[0] / denominator[0];
     }
 
     Bracket kind_;
-    TermBatch& batch_;
     RunProducts& products_;
-    struct Place {
-        std::vector<double>* values;
-        std::size_t at;
-    };
-    Place waiting_[TermBatch::width]; // where the values of the batch's terms go
-    std::vector<double> of_pq_, of_qp_;
 };
 
 // sum_w over l - 1 ... g of term w, for each order that does not vanish, in loop order; with
 // `transposed`, also the sums of (q, p) into it.
 std::vector<double> sum_over_w(Bracket kind, Index p, Index q, const std::vector<Order>& orders,
                                const std::vector<bool>& vanishes, std::vector<double>* transposed) {
-    TermValues terms(kind);
-    const auto for_each_term = [&](auto f) {
-        for (std::size_t o = 0; o < orders.size(); ++o) {
-            const Index r = orders[o].r, l = orders[o].l;
-            for (Index w = l - 1; !vanishes[o] && w <= last_index(p, q, r); ++w) {
-                f(o, r, l, w);
+    TermEvaluation terms(kind);
+    std::vector<double> sums(orders.size(), 0.0);
+    if (transposed) {
+        transposed->assign(orders.size(), 0.0);
+    }
+    for (std::size_t o = 0; o < orders.size(); ++o) {
+        const Index r = orders[o].r, l = orders[o].l;
+        for (Index w = l - 1; !vanishes[o] && w <= last_index(p, q, r); ++w) {
+            double of_qp;
+            sums[o] += terms.term(p, q, r, l, w, transposed ? &of_qp : nullptr);
+            if (transposed) {
+                (*transposed)[o] += of_qp;
             }
         }
-    };
-    for_each_term([&](std::size_t, Index r, Index l, Index w) {
-        terms.add(p, q, r, l, w, transposed != nullptr);
-    });
-    const auto sum = [&](const std::vector<double>& values, std::vector<double>& sums) {
-        sums.assign(orders.size(), 0.0);
-        std::size_t next = 0;
-        for_each_term([&](std::size_t o, Index, Index, Index) { sums[o] += values[next++]; });
-    };
-    std::vector<double> sums;
-    sum(terms.of_pq(), sums);
-    if (transposed) {
-        sum(terms.of_qp(), *transposed);
     }
     return sums;
 }

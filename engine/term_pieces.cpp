@@ -14,6 +14,7 @@ namespace {
 // Where the pieces of a term's lists stand.
 struct Layout {
     int den_start[9]; // of the eight runs, and of 4^(p+q+1)
+    int den_end[8];   // of the eight runs
     int den_count;
     int eights;       // 8^w: w factors 8, or one factor 1 for w = 0
     int eight;        // 8, or 1 for w = 0
@@ -22,14 +23,13 @@ struct Layout {
     int tail_factor;  // 4 for A, 2 for A''', 1 for r = 0
     int F_at;
 
-    // The denominator's factor at position j < den_count.
-    int den_value(int j) const {
-        for (int k = 0; k < 8; ++k) {
-            if (j < den_start[k + 1]) {
-                return j - den_start[k] + 2;
-            }
+    // The denominator's run that holds position j < den_count (8: the factors 4 after them).
+    int den_run(int j) const {
+        int k = 0;
+        while (k < 8 && den_end[k] <= j) {
+            ++k;
         }
-        return 4;
+        return k;
     }
     // The numerator's factor at position j < F_at where it may equal a denominator factor (at
     // least 2); the sign, -1 or 1, as 1.
@@ -53,18 +53,17 @@ int position_facing_F(const Layout& at) {
 }
 
 // The runs of the two sides that start at the same position lose their common first values:
-// the starts of both sides ascend, so one walk over both finds them.
+// the starts of both sides ascend, so one walk over both finds them (the denominator's run
+// that holds a numerator run's start, if it starts there).
 void cancel_aligned_runs(const Layout& at, TermPieces& t) {
     int j = 0;
     for (int i = 0; i < 3; ++i) {
-        const int length = t.numerator[i].last - 1;
-        if (length == 0) {
-            continue;
-        }
-        while (j < 8 && (at.den_start[j] < at.num_start[i] || t.denominator[j].last == 1)) {
+        const int start = at.num_start[i];
+        while (j < 8 && at.den_end[j] <= start) {
             ++j;
         }
-        if (j < 8 && at.den_start[j] == at.num_start[i]) {
+        const int length = t.numerator[i].last - 1;
+        if (j < 8 && at.den_start[j] == start && length > 0) {
             const int first = 2 + std::min(length, t.denominator[j].last - 1);
             t.numerator[i].first = first;
             t.denominator[j].first = first;
@@ -78,12 +77,16 @@ void cancel_F(int F, const Layout& at, TermPieces& t) {
     t.hole_run = -1;
     t.hole = 0;
     const int j = position_facing_F(at);
-    const bool cancelled_before = at.F_at > at.den_count && at.num_value(j) == at.den_value(j);
-    const bool cancelled = j >= 0 && !cancelled_before && F == at.den_value(j);
-    if (cancelled && j < at.den_start[8]) {
-        t.hole_run = static_cast<int>(std::upper_bound(at.den_start, at.den_start + 9, j) -
-                                      at.den_start) - 1;
-        t.hole = F;
+    bool cancelled = false;
+    if (j >= 0) {
+        const int k = at.den_run(j);
+        const int facing = k < 8 ? j - at.den_start[k] + 2 : 4;
+        const bool cancelled_before = at.F_at > at.den_count && at.num_value(j) == facing;
+        cancelled = F == facing && !cancelled_before;
+        if (cancelled && k < 8) {
+            t.hole_run = k;
+            t.hole = F;
+        }
     }
     const std::int64_t magnitude = F < 0 ? -static_cast<std::int64_t>(F) : F;
     const int twos = __builtin_ctzll(static_cast<unsigned long long>(magnitude));
@@ -98,10 +101,23 @@ void cancel(int F, const Layout& at, TermPieces& t) {
     cancel_F(F, at, t);
 }
 
+// Whether the term of (q, p) has the value of the term of (p, q) that `at` and `t` lay out
+// (before its cancellation), by the facts of Transposed: the numerator's first run starts with
+// neither order of the first two denominator runs (its later runs start after both), F faces
+// neither, and the odd parts of (p-w)! (q-w)! multiply to less than 2^53.
+bool same_when_transposed(const Layout& at, const TermPieces& t) {
+    const int x = t.denominator[0].last, y = t.denominator[1].last; // p - w, q - w (or 1)
+    const int N2 = at.num_start[0];
+    const int F_faces = position_facing_F(at);
+    return !(N2 == x - 1 && y >= 2) && !(N2 == y - 1 && x >= 2) &&
+           (F_faces < 0 || F_faces >= at.den_start[2]) &&
+           odd_parts::odd_factorial(x) * odd_parts::odd_factorial(y) < 9007199254740992.0;
+}
+
 } // namespace
 
 bool term_pieces(Bracket kind, Index p, Index q, Index r, Index l, Index w, TermPieces& t,
-                 TermPieces* transposed) {
+                 Transposed* transposed) {
     // Past these the lists hold floating factors (negative powers) or runs past the tables;
     // within them every factorial's argument is at most 2 (p + q - w + 2) or 2 r + 2.
     if (p < 0 || q < 0 || l < 0 || w < 0 || l > w + 1 || w > p || w > q || r < 0 ||
@@ -121,6 +137,7 @@ bool term_pieces(Bracket kind, Index p, Index q, Index r, Index l, Index w, Term
         t.denominator_twos += odd_parts::twos_of_factorial(n);
         at.den_start[k] = start;
         start += n - 1;
+        at.den_end[k] = start;
     }
     at.den_start[8] = start;
     at.den_count = start + S + 1;
@@ -155,13 +172,16 @@ bool term_pieces(Bracket kind, Index p, Index q, Index r, Index l, Index w, Term
         return false;
     }
     t.negative = (kind == Bracket::A ? R + L + W : R + W) % 2 != 0;
-    if (transposed) { // the same lists but for the denominator's first two runs, exchanged
-        TermPieces& u = *transposed;
-        u = t;
-        std::swap(u.denominator[0], u.denominator[1]);
-        Layout u_at = at;
-        u_at.den_start[1] = u.denominator[0].last - 1;
-        cancel(F, u_at, u);
+    if (transposed) {
+        transposed->same_value = same_when_transposed(at, t);
+        if (!transposed->same_value) {
+            TermPieces& u = transposed->pieces;
+            u = t;
+            std::swap(u.denominator[0], u.denominator[1]);
+            Layout u_at = at;
+            u_at.den_start[1] = u_at.den_end[0] = u.denominator[0].last - 1;
+            cancel(F, u_at, u);
+        }
     }
     cancel(F, at, t);
     return true;

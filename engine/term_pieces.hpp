@@ -53,15 +53,24 @@ struct TermPieces {
     int denominator_twos;
 };
 
+// The term of (q, p) beside that of (p, q): its lists are the same but for the denominator's
+// first two runs, (q-w)! (p-w)! for (p-w)! (q-w)!. Where neither order of them loses a factor
+// to the cancellation (F faces neither, and the numerator's first run starts with neither) and
+// the product of their odd parts is below 2^53, every partial product over them is exact, the
+// same integer in either order, and the two terms have the same value.
+struct Transposed {
+    bool same_value;
+    TermPieces pieces; // written where same_value is false
+};
+
 // The pieces of term w; false for the terms they cannot stand for, which are left to the
 // literal lists: those with floating factors (negative powers), with a factor F = 0, with
 // runs past odd_parts::limit or lists past Product::capacity, and those whose cancellation
-// runs in more than one block. Throws std::overflow_error where F exceeds 32 bits and the
-// lists fit, as the lists do. With `transposed`, where it returns true, also the pieces of the
-// same term of (q, p) into it (its lists are those of (p, q) with the denominator's first two
-// runs exchanged).
+// runs in more than two blocks. Throws std::overflow_error where F exceeds 32 bits and the
+// lists fit, as the lists do. With `transposed`, where it returns true, also the term of
+// (q, p) into it.
 bool term_pieces(Bracket kind, Index p, Index q, Index r, Index l, Index w, TermPieces& t,
-                 TermPieces* transposed = nullptr);
+                 Transposed* transposed = nullptr);
 
 // The term's value from the products, from 1.0 in list order, of the odd parts that the
 // cancellation leaves: `numerator_runs` of the numerator's runs (F not included),

@@ -4,7 +4,6 @@
 // both orientations; and the kept products of RunProducts are the products themselves.
 #include <algorithm>
 #include <cstring>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -72,31 +71,42 @@ bool same_bits(double a, double b) {
 struct Count {
     long terms = 0;
     long taken = 0;
+    long same = 0; // terms of (q, p) taken as those of (p, q)
 };
+
+const char* kind_name(Bracket kind) {
+    return kind == Bracket::A ? "A" : "A'''";
+}
 
 // Every term of (p, q) with -1 <= l <= min(p, q) + 1, l <= r <= p + q + 2, l - 1 <= w <= g.
 void check_pair(Bracket kind, Index p, Index q, Count& count) {
     for (Index l = -1; l <= std::min(p, q) + 1; ++l) {
         for (Index r = std::max<Index>(l, 0); r <= p + q + 2; ++r) {
             for (Index w = l - 1; w <= last_index(p, q, r); ++w) {
-                TermPieces t, u;
+                TermPieces t;
+                Transposed u;
                 ++count.terms;
                 if (!term_pieces(kind, p, q, r, l, w, t, &u)) {
                     continue;
                 }
-                for (const auto& [pieces, a, b] :
-                     {std::tuple<const TermPieces&, Index, Index>{t, p, q}, {u, q, p}}) {
-                    double value;
-                    if (term_value(pieces, numerator_runs(pieces), denominator_runs(pieces),
-                                   value)) {
-                        ++count.taken;
-                        const double expected = literal_term(kind, a, b, r, l, w);
-                        ASSERT_TRUE(same_bits(value, expected))
-                            << (kind == Bracket::A ? "A" : "A'''") << " p " << a << " q " << b
-                            << " r " << r << " l " << l << " w " << w << ": " << value
-                            << " against " << expected;
-                    }
+                double value;
+                if (!term_value(t, numerator_runs(t), denominator_runs(t), value)) {
+                    continue;
                 }
+                ++count.taken;
+                ASSERT_TRUE(same_bits(value, literal_term(kind, p, q, r, l, w)))
+                    << kind_name(kind) << " p " << p << " q " << q << " r " << r << " l " << l
+                    << " w " << w << ": " << value;
+                // The term of (q, p): the same value, or one from its own pieces.
+                if (!u.same_value && !term_value(u.pieces, numerator_runs(u.pieces),
+                                                 denominator_runs(u.pieces), value)) {
+                    continue;
+                }
+                ++count.taken;
+                count.same += u.same_value;
+                ASSERT_TRUE(same_bits(value, literal_term(kind, q, p, r, l, w)))
+                    << kind_name(kind) << " p " << q << " q " << p << " r " << r << " l " << l
+                    << " w " << w << ": " << value << (u.same_value ? " (as of (p, q))" : "");
             }
         }
     }
@@ -110,8 +120,10 @@ TEST(TermPieces, TermsAreTheLiteralDoublesUpToTwelve) {
                 check_pair(kind, p, q, count);
             }
         }
-        // Most terms are taken, in both orientations (two values a term).
+        // Most terms are taken, in both orientations (two values a term), and many of those
+        // of (q, p) as those of (p, q).
         EXPECT_GT(count.taken, count.terms);
+        EXPECT_GT(count.same, count.terms / 4);
     }
 }
 
