@@ -19,14 +19,14 @@ bool same_runs(const Run* a, const Run* b, int count) {
     return true;
 }
 
-// Where runs are kept in a table of RunProducts::size entries.
-unsigned slot_of(const Run* run, int count, int hole) {
+// Where runs are kept in a table of `size` entries.
+unsigned slot_of(const Run* run, int count, int hole, unsigned size) {
     unsigned h = static_cast<unsigned>(hole);
     for (int k = 0; k < count; ++k) {
         h = h * 0x9e3779b1u + static_cast<unsigned>(run[k].first);
         h = h * 0x9e3779b1u + static_cast<unsigned>(run[k].last);
     }
-    return (h ^ h >> 15) % RunProducts::size;
+    return (h ^ h >> 15) % size;
 }
 
 // x times the runs first ... end - 1 of `t`'s denominator, the hole left out.
@@ -46,8 +46,12 @@ double times_denominator_runs(const TermPieces& t, int first, int end, double x)
 } // namespace
 
 RunProducts::RunProducts() : numerators_{}, prefixes_{} {
-    for (int k = 0; k < size; ++k) { // no run ends before 1: nothing is found until kept
-        numerators_[k].run[0].last = prefixes_[k].run[0].last = 0;
+    // No run ends before 1: nothing is found until kept.
+    for (NumeratorEntry& e : numerators_) {
+        e.run[0].last = 0;
+    }
+    for (PrefixEntry& e : prefixes_) {
+        e.run[0].last = 0;
     }
 }
 
@@ -57,7 +61,7 @@ RunProducts& RunProducts::for_this_thread() {
 }
 
 double RunProducts::numerator(const TermPieces& t) {
-    Entry& e = numerators_[slot_of(t.numerator, 3, 0)];
+    NumeratorEntry& e = numerators_[slot_of(t.numerator, 3, 0, numerator_count)];
     if (!same_runs(e.run, t.numerator, 3)) {
         double x = 1.0;
         for (const Run& run : t.numerator) {
@@ -72,7 +76,7 @@ double RunProducts::numerator(const TermPieces& t) {
 double RunProducts::denominator_prefix(const TermPieces& t) {
     static_assert(odd_parts::limit < 4096, "a hole's value below 4096");
     const int hole = t.hole_run >= 0 && t.hole_run < 4 ? (t.hole_run + 1) * 4096 + t.hole : 0;
-    Entry& e = prefixes_[slot_of(t.denominator, 4, hole)];
+    PrefixEntry& e = prefixes_[slot_of(t.denominator, 4, hole, prefix_count)];
     if (e.hole != hole || !same_runs(e.run, t.denominator, 4)) {
         std::copy(t.denominator, t.denominator + 4, e.run);
         e.hole = hole;

@@ -21,19 +21,24 @@ public:
     double denominator_prefix(const TermPieces& t);
     static double denominator_from_prefix(const TermPieces& t, double prefix);
 
-    // About 64 kB per thread.
-    static constexpr int size = 1024;
+    // Entries kept: 176 kB per thread.
+    static constexpr int numerator_count = 4096;
+    static constexpr int prefix_count = 1024;
 
 private:
     RunProducts();
 
-    struct Entry {
+    struct NumeratorEntry {
+        TermPieces::Run run[3];
+        double product;
+    };
+    struct PrefixEntry {
         TermPieces::Run run[4];
         int hole; // the hole among them: (its run + 1) * 4096 + its value, 0 for none
         double product;
     };
-    Entry numerators_[size];
-    Entry prefixes_[size];
+    NumeratorEntry numerators_[numerator_count];
+    PrefixEntry prefixes_[prefix_count];
 };
 
 } // namespace sorvellian

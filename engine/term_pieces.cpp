@@ -13,8 +13,7 @@ namespace {
 
 // Where the pieces of a term's lists stand.
 struct Layout {
-    int den_start[9]; // of the eight runs, and of 4^(p+q+1)
-    int den_end[8];   // of the eight runs
+    int den_start[9]; // of the eight runs, and of 4^(p+q+1) after them
     int den_count;
     int eights;       // 8^w: w factors 8, or one factor 1 for w = 0
     int eight;        // 8, or 1 for w = 0
@@ -23,11 +22,13 @@ struct Layout {
     int tail_factor;  // 4 for A, 2 for A''', 1 for r = 0
     int F_at;
 
-    // The denominator's run that holds position j < den_count (8: the factors 4 after them).
+    // The denominator's run that holds position j < den_count (8: the factors 4 after them):
+    // the last to start at or before j, the starts ascending (the runs after it start past j,
+    // so it ends past j).
     int den_run(int j) const {
-        int k = 0;
-        while (k < 8 && den_end[k] <= j) {
-            ++k;
+        int k = 8;
+        while (k > 0 && den_start[k] > j) {
+            --k;
         }
         return k;
     }
@@ -52,16 +53,11 @@ int position_facing_F(const Layout& at) {
     return at.F_at < at.den_count ? at.F_at : at.F_at - at.den_count - 1;
 }
 
-// The runs of the two sides that start at the same position lose their common first values:
-// the starts of both sides ascend, so one walk over both finds them (the denominator's run
-// that holds a numerator run's start, if it starts there).
+// The runs of the two sides that start at the same position lose their common first values.
 void cancel_aligned_runs(const Layout& at, TermPieces& t) {
-    int j = 0;
     for (int i = 0; i < 3; ++i) {
         const int start = at.num_start[i];
-        while (j < 8 && at.den_end[j] <= start) {
-            ++j;
-        }
+        const int j = at.den_run(start);
         const int length = t.numerator[i].last - 1;
         if (j < 8 && at.den_start[j] == start && length > 0) {
             const int first = 2 + std::min(length, t.denominator[j].last - 1);
@@ -137,7 +133,6 @@ bool term_pieces(Bracket kind, Index p, Index q, Index r, Index l, Index w, Term
         t.denominator_twos += odd_parts::twos_of_factorial(n);
         at.den_start[k] = start;
         start += n - 1;
-        at.den_end[k] = start;
     }
     at.den_start[8] = start;
     at.den_count = start + S + 1;
@@ -179,7 +174,7 @@ bool term_pieces(Bracket kind, Index p, Index q, Index r, Index l, Index w, Term
             u = t;
             std::swap(u.denominator[0], u.denominator[1]);
             Layout u_at = at;
-            u_at.den_start[1] = u_at.den_end[0] = u.denominator[0].last - 1;
+            u_at.den_start[1] = u.denominator[0].last - 1;
             cancel(F, u_at, u);
         }
     }
