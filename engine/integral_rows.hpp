@@ -11,7 +11,7 @@
 //   sums_over_w            A and A_trippleprime: their terms evaluated and summed over w
 //   term_pieces            an A or A_trippleprime term as the pieces of its lists, cancelled
 //   odd_parts              the odd parts of the integers, and the products of runs of them
-//   run_products           the products of a term's runs, kept for the terms that share them
+//   run_products           the products of a numerator's runs, kept for the terms that share them
 //   prime_terms            the A_prime terms without their mass-fraction factors
 //   prime_sums             the mass-fraction factors of the A_prime terms, and their sums
 //   mass_fraction_powers   the floating powers of one pair of mass fractions, tabled
@@ -32,10 +32,15 @@
 //      of their odd parts above 1 in the same order; so each side is a product over ranges of
 //      a table of odd parts, and the term is their quotient times 2^E, E = v2(numerator) -
 //      v2(denominator) from v2(n!) in closed form (the cancellation takes the same power of two
-//      out of both sides). The numerator's runs depend on p + q, w and r alone (and what the
-//      cancellation takes from them), the denominator's first four on p, q, w and l:
-//      run_products keeps their products for the terms of other l, of both brackets and
-//      orientations, and of other r. A term of (q, p) is made with that of (p, q); their
+//      out of both sides). The terms w of one l are made together for every r: the
+//      denominator's first four runs (p-w)! (q-w)! l! (w-l+1)! and the numerator's first run
+//      are laid out once (a TermHead), and the product of those four runs is made once where
+//      the cancellation takes nothing from them; the numerator's runs depend on p + q, w and r
+//      alone (and what the cancellation takes from them), and run_products keeps their
+//      products for the terms of other l, of both brackets and orientations, and of other
+//      pairs. The terms of one order still reach its sum w by w, in loop order (where a term
+//      cannot be made, the sums are made again in loop order, so that it throws as the
+//      first failing term does). A term of (q, p) is made with that of (p, q); their
 //      denominators differ only in the order of the first two runs. Where the cancellation
 //      takes nothing from those and their odd parts multiply to less than 2^53 (every partial
 //      product exact), the two terms have the same value; else where the products of the first

@@ -52,6 +52,35 @@ void build_term(Bracket kind, Index p, Index q, Index r, Index l, Index w, TermB
     n.append(integer_factor(polynomial_F(p, q, r, l, w)));
 }
 
+// The product of the odd parts of a term's first four denominator runs where the cancellation
+// takes nothing from them: the same for the terms of every r of one head, made once.
+class PlainPrefix {
+public:
+    void forget() { made_ = false; }
+    // The product for `t`, from the one made or made now; or, where the cancellation takes
+    // from those runs, made for `t` alone.
+    double of(const TermPieces& t) {
+        const bool plain = t.hole_run >= 4 || t.hole_run < 0;
+        for (int j = 0; j < 4 && plain; ++j) {
+            if (t.denominator[j].first != 2) {
+                return times_denominator_runs(t, 0, 4, 1.0);
+            }
+        }
+        if (!plain) {
+            return times_denominator_runs(t, 0, 4, 1.0);
+        }
+        if (!made_) {
+            product_ = times_denominator_runs(t, 0, 4, 1.0);
+            made_ = true;
+        }
+        return product_;
+    }
+
+private:
+    bool made_ = false;
+    double product_ = 0.0;
+};
+
 // Terms evaluated one at a time: each from the odd parts of its runs where they can stand for
 // its lists, else from its lists. A term of (q, p) is evaluated along with that of (p, q):
 // their lists differ only in the first two factorials of the denominator, so where the products
@@ -59,22 +88,32 @@ void build_term(Bracket kind, Index p, Index q, Index r, Index l, Index w, TermB
 // is the denominator's product.
 class TermEvaluation {
 public:
-    explicit TermEvaluation(Bracket kind)
-        : kind_(kind), products_(RunProducts::for_this_thread()) {}
+    TermEvaluation(Bracket kind, Index p, Index q)
+        : kind_(kind), p_(p), q_(q), products_(RunProducts::for_this_thread()) {}
+
+    // Starts on the terms w of the orders of l.
+    void start(Index l, Index w) {
+        l_ = l;
+        w_ = w;
+        head_made_ = term_head(kind_, p_, q_, l, w, head_);
+        pq_prefix_.forget();
+        qp_prefix_.forget();
+    }
 
     // Term w of (p, q, r, l), and with `transposed` that of (q, p) into it.
-    double term(Index p, Index q, Index r, Index l, Index w, double* transposed) {
+    double term(Index r, double* transposed) {
         TermPieces t;
         Transposed u;
         double value, prefix = 0.0, denominator = 0.0;
-        const bool pieces = term_pieces(kind_, p, q, r, l, w, t, transposed ? &u : nullptr);
+        const bool pieces =
+            head_made_ && term_pieces(head_, r, t, transposed ? &u : nullptr);
         if (pieces) {
-            prefix = products_.denominator_prefix(t);
-            denominator = RunProducts::denominator_from_prefix(t, prefix);
+            prefix = pq_prefix_.of(t);
+            denominator = times_denominator_runs(t, 4, 8, prefix);
         }
         const bool made = pieces && term_value(t, products_.numerator(t), denominator, value);
         if (!made) {
-            value = from_lists(p, q, r, l, w);
+            value = from_lists(p_, q_, r);
         }
         if (!transposed) {
             return value;
@@ -84,14 +123,14 @@ public:
             return value;
         }
         if (pieces) {
-            const double u_prefix = products_.denominator_prefix(u.pieces);
+            const double u_prefix = qp_prefix_.of(u.pieces);
             denominator = u_prefix == prefix && same_after_prefix(t, u.pieces)
                               ? denominator
-                              : RunProducts::denominator_from_prefix(u.pieces, u_prefix);
+                              : times_denominator_runs(u.pieces, 4, 8, u_prefix);
         }
         if (!pieces ||
             !term_value(u.pieces, products_.numerator(u.pieces), denominator, *transposed)) {
-            *transposed = from_lists(q, p, r, l, w);
+            *transposed = from_lists(q_, p_, r);
         }
         return value;
     }
@@ -108,10 +147,10 @@ private:
                (t.hole_run == u.hole_run && t.hole == u.hole);
     }
 
-    // The term as the quotient of the products of its cancelled lists.
-    double from_lists(Index p, Index q, Index r, Index l, Index w) const {
+    // The term of (p, q, r) as the quotient of the products of its cancelled lists.
+    double from_lists(Index p, Index q, Index r) const {
         TermBatch& batch = TermBatch::for_this_thread();
-        build_term(kind_, p, q, r, l, w, batch.next());
+        build_term(kind_, p, q, r, l_, w_, batch.next());
         batch.commit();
         double numerator[TermBatch::width], denominator[TermBatch::width];
         batch.multiply(numerator, denominator);
@@ -119,29 +158,81 @@ private:
     }
 
     Bracket kind_;
+    Index p_, q_, l_ = 0, w_ = 0;
     RunProducts& products_;
+    TermHead head_;
+    bool head_made_ = false;
+    PlainPrefix pq_prefix_, qp_prefix_;
 };
 
-// sum_w over l - 1 ... g of term w, for each order that does not vanish, in loop order; with
-// `transposed`, also the sums of (q, p) into it.
-std::vector<double> sum_over_w(Bracket kind, Index p, Index q, const std::vector<Order>& orders,
-                               const std::vector<bool>& vanishes, std::vector<double>* transposed) {
-    TermEvaluation terms(kind);
-    std::vector<double> sums(orders.size(), 0.0);
-    if (transposed) {
-        transposed->assign(orders.size(), 0.0);
-    }
-    for (std::size_t o = 0; o < orders.size(); ++o) {
-        const Index r = orders[o].r, l = orders[o].l;
-        for (Index w = l - 1; !vanishes[o] && w <= last_index(p, q, r); ++w) {
-            double of_qp;
-            sums[o] += terms.term(p, q, r, l, w, transposed ? &of_qp : nullptr);
-            if (transposed) {
-                (*transposed)[o] += of_qp;
+// The sums of the orders that do not vanish.
+struct Sums {
+    const std::vector<Order>& orders;
+    const std::vector<bool>& vanishes;
+    std::vector<double>& of_pq;
+    std::vector<double>* of_qp;
+
+    // Adds term w of orders[first ... end - 1], all of one l, to the sums of those that have it.
+    void add(TermEvaluation& terms, Index p, Index q, Index w, std::size_t first,
+             std::size_t end) const {
+        for (std::size_t o = first; o < end; ++o) {
+            if (!vanishes[o] && w <= last_index(p, q, orders[o].r)) {
+                double transposed;
+                of_pq[o] += terms.term(orders[o].r, of_qp ? &transposed : nullptr);
+                if (of_qp) {
+                    (*of_qp)[o] += transposed;
+                }
             }
         }
     }
-    return sums;
+};
+
+// The sums in loop order, term by term; so a term that cannot be evaluated throws as the first
+// one in loop order does.
+void sum_in_loop_order(Bracket kind, Index p, Index q, const Sums& sums) {
+    TermEvaluation terms(kind, p, q);
+    for (std::size_t o = 0; o < sums.orders.size(); ++o) {
+        const Index l = sums.orders[o].l, r = sums.orders[o].r;
+        for (Index w = l - 1; !sums.vanishes[o] && w <= last_index(p, q, r); ++w) {
+            terms.start(l, w);
+            sums.add(terms, p, q, w, o, o + 1);
+        }
+    }
+}
+
+// sum_w over l - 1 ... g of term w, for each order that does not vanish, in loop order; with
+// `transposed`, also the sums of (q, p) into it. The terms w of the orders of one l (one after
+// the other in `orders`) are made together, w ascending, so that each sum still adds its terms
+// in loop order.
+std::vector<double> sum_over_w(Bracket kind, Index p, Index q, const std::vector<Order>& orders,
+                               const std::vector<bool>& vanishes, std::vector<double>* transposed) {
+    std::vector<double> of_pq;
+    const auto zero = [&] {
+        of_pq.assign(orders.size(), 0.0);
+        if (transposed) {
+            transposed->assign(orders.size(), 0.0);
+        }
+    };
+    zero();
+    const Sums sums{orders, vanishes, of_pq, transposed};
+    try {
+        TermEvaluation terms(kind, p, q);
+        for (std::size_t first = 0, end = 0; first < orders.size(); first = end) {
+            const Index l = orders[first].l;
+            Index last = l - 2; // the last w of these orders
+            for (end = first; end < orders.size() && orders[end].l == l; ++end) {
+                last = std::max(last, vanishes[end] ? l - 2 : last_index(p, q, orders[end].r));
+            }
+            for (Index w = l - 1; w <= last; ++w) {
+                terms.start(l, w);
+                sums.add(terms, p, q, w, first, end);
+            }
+        }
+    } catch (const std::exception&) {
+        zero();
+        sum_in_loop_order(kind, p, q, sums);
+    }
+    return of_pq;
 }
 
 } // namespace

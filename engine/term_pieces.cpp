@@ -53,9 +53,10 @@ int position_facing_F(const Layout& at) {
     return at.F_at < at.den_count ? at.F_at : at.F_at - at.den_count - 1;
 }
 
-// The runs of the two sides that start at the same position lose their common first values.
-void cancel_aligned_runs(const Layout& at, TermPieces& t) {
-    for (int i = 0; i < 3; ++i) {
+// The runs of the two sides that start at the same position lose their common first values
+// (for the numerator's runs from `from_run` on).
+void cancel_aligned_runs(const Layout& at, TermPieces& t, int from_run) {
+    for (int i = from_run; i < 3; ++i) {
         const int start = at.num_start[i];
         const int j = at.den_run(start);
         const int length = t.numerator[i].last - 1;
@@ -91,44 +92,81 @@ void cancel_F(int F, const Layout& at, TermPieces& t) {
     t.negative = t.negative != (F < 0);
 }
 
-// The cancellation of the term whose lists `at` and `t` lay out, F being its last factor.
-void cancel(int F, const Layout& at, TermPieces& t) {
-    cancel_aligned_runs(at, t);
+// The cancellation of the term whose lists `at` and `t` lay out, F being its last factor (from
+// the numerator's run `from_run` on, the earlier ones cancelled already).
+void cancel(int F, const Layout& at, TermPieces& t, int from_run = 0) {
+    cancel_aligned_runs(at, t, from_run);
     cancel_F(F, at, t);
-}
-
-// Whether the term of (q, p) has the value of the term of (p, q) that `at` and `t` lay out
-// (before its cancellation), by the facts of Transposed: the numerator's first run starts with
-// neither order of the first two denominator runs (its later runs start after both), F faces
-// neither, and the odd parts of (p-w)! (q-w)! multiply to less than 2^53.
-bool same_when_transposed(const Layout& at, const TermPieces& t) {
-    const int x = t.denominator[0].last, y = t.denominator[1].last; // p - w, q - w (or 1)
-    const int N2 = at.num_start[0];
-    const int F_faces = position_facing_F(at);
-    return !(N2 == x - 1 && y >= 2) && !(N2 == y - 1 && x >= 2) &&
-           (F_faces < 0 || F_faces >= at.den_start[2]) &&
-           odd_parts::odd_factorial(x) * odd_parts::odd_factorial(y) < 9007199254740992.0;
 }
 
 } // namespace
 
-bool term_pieces(Bracket kind, Index p, Index q, Index r, Index l, Index w, TermPieces& t,
-                 Transposed* transposed) {
+// The facts of Transposed that hold for every r: the numerator's first run starts with neither
+// order of the first two denominator runs (its later runs start after both), and the odd
+// parts of (p-w)! (q-w)! multiply to less than 2^53.
+bool term_head(Bracket kind, Index p, Index q, Index l, Index w, TermHead& head) {
     // Past these the lists hold floating factors (negative powers) or runs past the tables;
-    // within them every factorial's argument is at most 2 (p + q - w + 2) or 2 r + 2.
-    if (p < 0 || q < 0 || l < 0 || w < 0 || l > w + 1 || w > p || w > q || r < 0 ||
-        2 * (p + q - w + 2) > odd_parts::limit || 2 * r + 2 > odd_parts::limit) {
+    // within them every factorial's argument but those of r is at most 2 (p + q - w + 2).
+    if (p < 0 || q < 0 || l < 0 || w < 0 || l > w + 1 || w > p || w > q ||
+        2 * (p + q - w + 2) > odd_parts::limit) {
         return false;
     }
-    const int P = static_cast<int>(p), Q = static_cast<int>(q), R = static_cast<int>(r);
-    const int L = static_cast<int>(l), W = static_cast<int>(w), S = P + Q;
-    const int den_n[8] = {P - W, Q - W, L, W - L + 1, R - W, S - R - W + 1, 2 * R + 2, S - W + 2};
-    const int num_n[3] = {S - 2 * W, R + 1, 2 * (S - W + 2)};
-    Layout at;
+    head.kind = kind;
+    head.p = static_cast<int>(p);
+    head.q = static_cast<int>(q);
+    head.l = static_cast<int>(l);
+    head.w = static_cast<int>(w);
+    const int W = head.w, S = head.p + head.q;
+    TermPieces& t = head.pieces;
+    const int den_n[4] = {head.p - W, head.q - W, head.l, W - head.l + 1};
     int start = 0;
     t.denominator_twos = 2 * (S + 1);
-    for (int k = 0; k < 8; ++k) {
+    for (int k = 0; k < 4; ++k) {
         const int n = std::max(den_n[k], 1);
+        t.denominator[k] = {2, n};
+        t.denominator_twos += odd_parts::twos_of_factorial(n);
+        head.den_start[k] = start;
+        start += n - 1;
+    }
+    head.den_start[4] = start;
+    // 8^w (a factor 1 for w = 0), (p+q-2w)!, for A''' the factor 2, the sign; then (r+1)!.
+    const int n = std::max(S - 2 * W, 1);
+    t.numerator[0] = {2, n};
+    t.numerator_twos = 3 * W + odd_parts::twos_of_factorial(n) + (kind == Bracket::A ? 0 : 1);
+    head.num_start[0] = std::max(W, 1);
+    head.two_at = kind == Bracket::A ? -1 : head.num_start[0] + n - 1;
+    head.num_start[1] = head.num_start[0] + n - 1 + (kind == Bracket::A ? 1 : 2);
+    // (p+q-2w)! against the first four runs, where it starts before the fifth (the later runs
+    // start after it then).
+    head.first_run_settled = head.num_start[0] < head.den_start[4];
+    head.first_run_aligned = -1;
+    for (int j = 0; j < 4 && head.first_run_settled && n >= 2; ++j) {
+        if (head.den_start[j] == head.num_start[0] && t.denominator[j].last >= 2) {
+            head.first_run_aligned = j;
+            head.first_run_first = 2 + std::min(n - 1, t.denominator[j].last - 1);
+        }
+    }
+    const int x = t.denominator[0].last, y = t.denominator[1].last; // p - w, q - w (or 1)
+    const int N2 = head.num_start[0];
+    head.transposed_exact =
+        !(N2 == x - 1 && y >= 2) && !(N2 == y - 1 && x >= 2) &&
+        odd_parts::odd_factorial(x) * odd_parts::odd_factorial(y) < 9007199254740992.0;
+    return true;
+}
+
+bool term_pieces(const TermHead& head, Index r, TermPieces& t, Transposed* transposed) {
+    if (r < 0 || 2 * r + 2 > odd_parts::limit) {
+        return false;
+    }
+    const Bracket kind = head.kind;
+    const int R = static_cast<int>(r), W = head.w, S = head.p + head.q;
+    t = head.pieces;
+    Layout at;
+    std::copy(head.den_start, head.den_start + 5, at.den_start);
+    const int den_n[4] = {R - W, S - R - W + 1, 2 * R + 2, S - W + 2};
+    int start = at.den_start[4];
+    for (int k = 4; k < 8; ++k) {
+        const int n = std::max(den_n[k - 4], 1);
         t.denominator[k] = {2, n};
         t.denominator_twos += odd_parts::twos_of_factorial(n);
         at.den_start[k] = start;
@@ -136,24 +174,22 @@ bool term_pieces(Bracket kind, Index p, Index q, Index r, Index l, Index w, Term
     }
     at.den_start[8] = start;
     at.den_count = start + S + 1;
-    // 8^w (a factor 1 for w = 0), (p+q-2w)!, for A''' the factor 2, the sign, (r+1)!,
-    // (2(p+q-w+2))!, then 4^r or 2^(2r) (a factor 1 for r = 0) and F.
-    at.eights = std::max(W, 1);
+    // After (p+q-2w)! and the factors that follow it: (r+1)!, (2(p+q-w+2))!, then 4^r or
+    // 2^(2r) (a factor 1 for r = 0) and F.
+    at.eights = head.num_start[0];
     at.eight = W > 0 ? 8 : 1;
-    start = at.eights;
-    t.numerator_twos = 3 * W + 2 * R + (kind == Bracket::A ? 0 : 1);
-    for (int k = 0; k < 3; ++k) {
-        const int n = std::max(num_n[k], 1);
+    at.two_at = head.two_at;
+    at.num_start[0] = head.num_start[0];
+    start = at.num_start[1] = head.num_start[1];
+    const int num_n[2] = {R + 1, 2 * (S - W + 2)};
+    t.numerator_twos += 2 * R;
+    for (int k = 1; k < 3; ++k) {
+        const int n = std::max(num_n[k - 1], 1);
         t.numerator[k] = {2, n};
         t.numerator_twos += odd_parts::twos_of_factorial(n);
-        at.num_start[k] = start;
         start += n - 1;
-        if (k == 0) {
-            at.two_at = kind == Bracket::A ? -1 : start;
-            start += kind == Bracket::A ? 1 : 2;
-        }
+        at.num_start[k + 1] = start;
     }
-    at.num_start[3] = start;
     at.tail_factor = R == 0 ? 1 : kind == Bracket::A ? 4 : 2;
     at.F_at = start + std::max(kind == Bracket::A ? R : 2 * R, 1);
     // The lists fit, the runs of the numerator lie in the first block of the cancellation,
@@ -162,13 +198,15 @@ bool term_pieces(Bracket kind, Index p, Index q, Index r, Index l, Index w, Term
         at.num_start[3] > at.den_count || at.F_at > 2 * at.den_count) {
         return false;
     }
-    const int F = integer_factor(polynomial_F(p, q, r, l, w));
+    const int F = integer_factor(polynomial_F(head.p, head.q, R, head.l, W));
     if (F == 0) {
         return false;
     }
-    t.negative = (kind == Bracket::A ? R + L + W : R + W) % 2 != 0;
+    t.negative = (kind == Bracket::A ? R + head.l + W : R + W) % 2 != 0;
     if (transposed) {
-        transposed->same_value = same_when_transposed(at, t);
+        const int F_faces = position_facing_F(at);
+        transposed->same_value =
+            head.transposed_exact && (F_faces < 0 || F_faces >= at.den_start[2]);
         if (!transposed->same_value) {
             TermPieces& u = transposed->pieces;
             u = t;
@@ -178,8 +216,36 @@ bool term_pieces(Bracket kind, Index p, Index q, Index r, Index l, Index w, Term
             cancel(F, u_at, u);
         }
     }
-    cancel(F, at, t);
+    if (!head.first_run_settled) {
+        cancel(F, at, t);
+        return true;
+    }
+    if (head.first_run_aligned >= 0) {
+        t.numerator[0].first = t.denominator[head.first_run_aligned].first =
+            head.first_run_first;
+    }
+    cancel(F, at, t, 1);
     return true;
+}
+
+double times_numerator_runs(const TermPieces& t, double x) {
+    for (const TermPieces::Run& run : t.numerator) {
+        x = odd_parts::times_run(x, run.first, run.last);
+    }
+    return x;
+}
+
+double times_denominator_runs(const TermPieces& t, int first, int end, double x) {
+    for (int j = first; j < end; ++j) {
+        const TermPieces::Run& run = t.denominator[j];
+        if (j == t.hole_run) {
+            x = odd_parts::times_run(x, run.first, t.hole - 1);
+            x = odd_parts::times_run(x, t.hole + 1, run.last);
+        } else {
+            x = odd_parts::times_run(x, run.first, run.last);
+        }
+    }
+    return x;
 }
 
 namespace {

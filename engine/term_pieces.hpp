@@ -63,14 +63,39 @@ struct Transposed {
     TermPieces pieces; // written where same_value is false
 };
 
-// The pieces of term w; false for the terms they cannot stand for, which are left to the
-// literal lists: those with floating factors (negative powers), with a factor F = 0, with
-// runs past odd_parts::limit or lists past Product::capacity, and those whose cancellation
-// runs in more than two blocks. Throws std::overflow_error where F exceeds 32 bits and the
-// lists fit, as the lists do. With `transposed`, where it returns true, also the term of
-// (q, p) into it.
-bool term_pieces(Bracket kind, Index p, Index q, Index r, Index l, Index w, TermPieces& t,
-                 Transposed* transposed = nullptr);
+// What the terms w of (p, q, r, l) have in common for every r: the denominator's first four
+// runs (p-w)! (q-w)! l! (w-l+1)! and the numerator up to its first run (p+q-2w)!, laid out.
+struct TermHead {
+    Bracket kind;
+    int p, q, l, w;
+    TermPieces pieces;    // the runs above, uncancelled, and their powers of two
+    int den_start[5];     // where the four runs start, and where the fifth does
+    int num_start[2];     // where (p+q-2w)! starts, and (r+1)!
+    int two_at;           // the factor 2 of A''' (-1 for A)
+    bool transposed_exact; // facts of Transposed that do not depend on r
+    // Whether the cancellation of (p+q-2w)! is the same for every r, as where it starts before
+    // the fifth denominator run; then the first four runs' run that it cancels against (-1
+    // for none), and the first value it leaves of both.
+    bool first_run_settled;
+    int first_run_aligned;
+    int first_run_first;
+};
+
+// The head of the terms w of (p, q, ., l); false where none of them can be taken.
+bool term_head(Bracket kind, Index p, Index q, Index l, Index w, TermHead& head);
+
+// The pieces of term w of (p, q, r, l) from its head; false for the terms they cannot stand
+// for, which are left to the literal lists: those with floating factors (negative powers),
+// with a factor F = 0, with runs past odd_parts::limit or lists past Product::capacity, and
+// those whose cancellation runs in more than two blocks. Throws std::overflow_error where F
+// exceeds 32 bits and the lists fit, as the lists do. With `transposed`, where it returns
+// true, also the term of (q, p) into it.
+bool term_pieces(const TermHead& head, Index r, TermPieces& t, Transposed* transposed = nullptr);
+
+// x times the odd parts that the cancellation leaves of the numerator's runs, or of the
+// denominator's runs first ... end - 1, one at a time in list order.
+double times_numerator_runs(const TermPieces& t, double x);
+double times_denominator_runs(const TermPieces& t, int first, int end, double x);
 
 // The term's value from the products, from 1.0 in list order, of the odd parts that the
 // cancellation leaves: `numerator_runs` of the numerator's runs (F not included),

@@ -43,25 +43,11 @@ double literal_term(Bracket kind, Index p, Index q, Index r, Index l, Index w) {
 }
 
 double numerator_runs(const TermPieces& t) {
-    double x = 1.0;
-    for (const TermPieces::Run& run : t.numerator) {
-        x = odd_parts::times_run(x, run.first, run.last);
-    }
-    return x;
+    return times_numerator_runs(t, 1.0);
 }
 
 double denominator_runs(const TermPieces& t) {
-    double x = 1.0;
-    for (int j = 0; j < 8; ++j) {
-        const TermPieces::Run& run = t.denominator[j];
-        if (j == t.hole_run) {
-            x = odd_parts::times_run(x, run.first, t.hole - 1);
-            x = odd_parts::times_run(x, t.hole + 1, run.last);
-        } else {
-            x = odd_parts::times_run(x, run.first, run.last);
-        }
-    }
-    return x;
+    return times_denominator_runs(t, 0, 8, 1.0);
 }
 
 bool same_bits(double a, double b) {
@@ -83,10 +69,11 @@ void check_pair(Bracket kind, Index p, Index q, Count& count) {
     for (Index l = -1; l <= std::min(p, q) + 1; ++l) {
         for (Index r = std::max<Index>(l, 0); r <= p + q + 2; ++r) {
             for (Index w = l - 1; w <= last_index(p, q, r); ++w) {
+                TermHead head;
                 TermPieces t;
                 Transposed u;
                 ++count.terms;
-                if (!term_pieces(kind, p, q, r, l, w, t, &u)) {
+                if (!term_head(kind, p, q, l, w, head) || !term_pieces(head, r, t, &u)) {
                     continue;
                 }
                 double value;
@@ -146,17 +133,17 @@ TEST(TermPieces, TermsNearTheEndsOfTheDoublesAreTheLiteralDoubles) {
 TEST(TermPieces, KeptRunProductsAreTheProducts) {
     RunProducts& kept = RunProducts::for_this_thread();
     for (int pass = 0; pass < 2; ++pass) {
-        for (Index p = 0; p <= 24; ++p) {
-            for (Index r = 1; r <= p + 12; ++r) {
-                for (Index w = 0; w <= std::min<Index>(12, last_index(p, 12, r)); ++w) {
+        for (Index p = 0; p <= 60; ++p) {
+            for (Index w = 0; w <= std::min<Index>(p, 30); ++w) {
+                TermHead head;
+                if (!term_head(Bracket::A, p, 30, 1, w, head)) {
+                    continue;
+                }
+                for (Index r = w; r <= p + 31 - w; ++r) {
                     TermPieces t;
-                    if (!term_pieces(Bracket::A, p, 12, r, 1, w, t)) {
-                        continue;
+                    if (term_pieces(head, r, t)) {
+                        ASSERT_TRUE(same_bits(kept.numerator(t), numerator_runs(t)));
                     }
-                    ASSERT_TRUE(same_bits(kept.numerator(t), numerator_runs(t)));
-                    const double prefix = kept.denominator_prefix(t);
-                    ASSERT_TRUE(same_bits(RunProducts::denominator_from_prefix(t, prefix),
-                                          denominator_runs(t)));
                 }
             }
         }
