@@ -99,6 +99,19 @@ void cancel(int F, const Layout& at, TermPieces& t, int from_run = 0) {
     cancel_F(F, at, t);
 }
 
+// Whether F cancels nothing of the first two denominator runs in either order, x! y! or y! x!:
+// it faces neither, or differs from the factors it faces in both.
+bool F_misses_first_runs(int F, const Layout& at, const TermPieces& t) {
+    const int j = position_facing_F(at);
+    if (j < 0 || j >= at.den_start[2]) {
+        return true;
+    }
+    const int x = t.denominator[0].last - 1, y = t.denominator[1].last - 1; // run lengths
+    const int in_xy = j < x ? j + 2 : j - x + 2;
+    const int in_yx = j < y ? j + 2 : j - y + 2;
+    return F != in_xy && F != in_yx;
+}
+
 } // namespace
 
 // The facts of Transposed that hold for every r: the numerator's first run starts with neither
@@ -204,9 +217,7 @@ bool term_pieces(const TermHead& head, Index r, TermPieces& t, Transposed* trans
     }
     t.negative = (kind == Bracket::A ? R + head.l + W : R + W) % 2 != 0;
     if (transposed) {
-        const int F_faces = position_facing_F(at);
-        transposed->same_value =
-            head.transposed_exact && (F_faces < 0 || F_faces >= at.den_start[2]);
+        transposed->same_value = head.transposed_exact && F_misses_first_runs(F, at, t);
         if (!transposed->same_value) {
             TermPieces& u = transposed->pieces;
             u = t;

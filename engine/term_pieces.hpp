@@ -55,9 +55,9 @@ struct TermPieces {
 
 // The term of (q, p) beside that of (p, q): its lists are the same but for the denominator's
 // first two runs, (q-w)! (p-w)! for (p-w)! (q-w)!. Where neither order of them loses a factor
-// to the cancellation (F faces neither, and the numerator's first run starts with neither) and
-// the product of their odd parts is below 2^53, every partial product over them is exact, the
-// same integer in either order, and the two terms have the same value.
+// to the cancellation (F cancels none of them, and the numerator's first run starts with
+// neither) and the product of their odd parts is below 2^53, every partial product over them
+// is exact, the same integer in either order, and the two terms have the same value.
 struct Transposed {
     bool same_value;
     TermPieces pieces; // written where same_value is false
