@@ -45,8 +45,8 @@
 //      takes nothing from those and their odd parts multiply to less than 2^53 (every partial
 //      product exact), the two terms have the same value; else where the products of the first
 //      four runs are the same double and the runs after them the same, so are the
-//      denominators' products. Terms the pieces cannot stand for (negative powers,
-//      F = 0, a cancellation in more than two blocks, products near the ends of the double
+//      denominators' products. Terms the pieces cannot stand for (negative powers, a
+//      cancellation in more than two blocks, products near the ends of the double
 //      range) have their lists built, cancelled and multiplied in a TermBatch (term_batch:
 //      the lists of eight terms in lockstep, each with exactly the literal sequence of
 //      roundings), as the A_prime terms have.

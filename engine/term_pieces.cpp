@@ -69,7 +69,8 @@ void cancel_aligned_runs(const Layout& at, TermPieces& t, int from_run) {
 }
 
 // F against the denominator factor it faces, as that stands when they are compared (in the
-// second block, 1 where the first block cancelled it): F_odd, the hole and the sign of F.
+// second block, 1 where the first block cancelled it): F_odd, the hole and the sign of F (F = 0
+// cancels nothing, the denominator's factors being at least 1).
 void cancel_F(int F, const Layout& at, TermPieces& t) {
     t.hole_run = -1;
     t.hole = 0;
@@ -84,6 +85,10 @@ void cancel_F(int F, const Layout& at, TermPieces& t) {
             t.hole_run = k;
             t.hole = F;
         }
+    }
+    if (F == 0) {
+        t.F_odd = 0.0;
+        return;
     }
     const std::int64_t magnitude = F < 0 ? -static_cast<std::int64_t>(F) : F;
     const int twos = __builtin_ctzll(static_cast<unsigned long long>(magnitude));
@@ -212,9 +217,6 @@ bool term_pieces(const TermHead& head, Index r, TermPieces& t, Transposed* trans
         return false;
     }
     const int F = integer_factor(polynomial_F(head.p, head.q, R, head.l, W));
-    if (F == 0) {
-        return false;
-    }
     t.negative = (kind == Bracket::A ? R + head.l + W : R + W) % 2 != 0;
     if (transposed) {
         transposed->same_value = head.transposed_exact && F_misses_first_runs(F, at, t);
@@ -281,13 +283,19 @@ double scaled(double x, int e, bool negative) {
 
 // The literal products are (-1)^sign 2^a times the odd-part products, a at most the twos of
 // the lists; each partial product is no larger in size than the whole (the factors are
-// nonzero integers), so a whole below 2^1023 means that none overflowed.
+// nonzero integers but for a last F = 0), so a whole below 2^1023 means that none overflowed.
+// A last factor F = 0 makes the numerator 0 with the sign of the factors before it.
 bool term_value(const TermPieces& t, double numerator_runs, double denominator_runs,
                 double& value) {
-    const double numerator = numerator_runs * t.F_odd;
+    const bool zero = t.F_odd == 0.0;
+    const double numerator = zero ? numerator_runs : numerator_runs * t.F_odd;
     if (exponent_of(numerator) + t.numerator_twos > 1022 ||
         exponent_of(denominator_runs) + t.denominator_twos > 1022) {
         return false;
+    }
+    if (zero) {
+        value = t.negative ? -0.0 : 0.0;
+        return true;
     }
     const double quotient = numerator / denominator_runs;
     const int twos = t.numerator_twos - t.denominator_twos;

@@ -44,7 +44,7 @@ struct TermPieces {
     Run denominator[8];
     int hole_run;
     int hole;
-    // The odd part of F, 1 where F was cancelled.
+    // The odd part of F, 1 where F was cancelled, 0 for F = 0.
     double F_odd;
     bool negative;
     // The exponents of 2 in the products of the numerator and of the denominator lists, before
@@ -86,8 +86,8 @@ bool term_head(Bracket kind, Index p, Index q, Index l, Index w, TermHead& head)
 
 // The pieces of term w of (p, q, r, l) from its head; false for the terms they cannot stand
 // for, which are left to the literal lists: those with floating factors (negative powers),
-// with a factor F = 0, with runs past odd_parts::limit or lists past Product::capacity, and
-// those whose cancellation runs in more than two blocks. Throws std::overflow_error where F
+// with runs past odd_parts::limit or lists past Product::capacity, and those whose
+// cancellation runs in more than two blocks. Throws std::overflow_error where F
 // exceeds 32 bits and the lists fit, as the lists do. With `transposed`, where it returns
 // true, also the term of (q, p) into it.
 bool term_pieces(const TermHead& head, Index r, TermPieces& t, Transposed* transposed = nullptr);
