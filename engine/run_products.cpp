@@ -30,9 +30,9 @@ unsigned slot_of(const Run* run) {
 
 } // namespace
 
-RunProducts::RunProducts() : entries_{} {
+RunProducts::RunProducts() {
     for (Entry& e : entries_) { // no run ends before 1: nothing is found until kept
-        e.run[0].last = 0;
+        e.run[0] = {0, 0};
     }
 }
 
