@@ -147,10 +147,17 @@ bool term_head(Bracket kind, Index p, Index q, Index l, Index w, TermHead& head)
         start += n - 1;
     }
     head.den_start[4] = start;
-    // 8^w (a factor 1 for w = 0), (p+q-2w)!, for A''' the factor 2, the sign; then (r+1)!.
+    // The last run, (p+q-w+2)!, after three that depend on r.
+    t.denominator[7] = {2, S - W + 2};
+    t.denominator_twos += odd_parts::twos_of_factorial(S - W + 2);
+    // 8^w (a factor 1 for w = 0), (p+q-2w)!, for A''' the factor 2, the sign; then (r+1)! and
+    // (2(p+q-w+2))!.
     const int n = std::max(S - 2 * W, 1);
     t.numerator[0] = {2, n};
-    t.numerator_twos = 3 * W + odd_parts::twos_of_factorial(n) + (kind == Bracket::A ? 0 : 1);
+    t.numerator[2] = {2, 2 * (S - W + 2)};
+    t.numerator_twos = 3 * W + odd_parts::twos_of_factorial(n) +
+                       odd_parts::twos_of_factorial(2 * (S - W + 2)) +
+                       (kind == Bracket::A ? 0 : 1);
     head.num_start[0] = std::max(W, 1);
     head.two_at = kind == Bracket::A ? -1 : head.num_start[0] + n - 1;
     head.num_start[1] = head.num_start[0] + n - 1 + (kind == Bracket::A ? 1 : 2);
@@ -181,33 +188,29 @@ bool term_pieces(const TermHead& head, Index r, TermPieces& t, Transposed* trans
     t = head.pieces;
     Layout at;
     std::copy(head.den_start, head.den_start + 5, at.den_start);
-    const int den_n[4] = {R - W, S - R - W + 1, 2 * R + 2, S - W + 2};
+    const int den_n[3] = {R - W, S - R - W + 1, 2 * R + 2};
     int start = at.den_start[4];
-    for (int k = 4; k < 8; ++k) {
+    for (int k = 4; k < 7; ++k) {
         const int n = std::max(den_n[k - 4], 1);
         t.denominator[k] = {2, n};
         t.denominator_twos += odd_parts::twos_of_factorial(n);
         at.den_start[k] = start;
         start += n - 1;
     }
-    at.den_start[8] = start;
-    at.den_count = start + S + 1;
+    at.den_start[7] = start;
+    at.den_start[8] = start + S - W + 1;
+    at.den_count = at.den_start[8] + S + 1;
     // After (p+q-2w)! and the factors that follow it: (r+1)!, (2(p+q-w+2))!, then 4^r or
     // 2^(2r) (a factor 1 for r = 0) and F.
     at.eights = head.num_start[0];
     at.eight = W > 0 ? 8 : 1;
     at.two_at = head.two_at;
     at.num_start[0] = head.num_start[0];
-    start = at.num_start[1] = head.num_start[1];
-    const int num_n[2] = {R + 1, 2 * (S - W + 2)};
-    t.numerator_twos += 2 * R;
-    for (int k = 1; k < 3; ++k) {
-        const int n = std::max(num_n[k - 1], 1);
-        t.numerator[k] = {2, n};
-        t.numerator_twos += odd_parts::twos_of_factorial(n);
-        start += n - 1;
-        at.num_start[k + 1] = start;
-    }
+    at.num_start[1] = head.num_start[1];
+    t.numerator[1] = {2, R + 1};
+    t.numerator_twos += 2 * R + odd_parts::twos_of_factorial(R + 1);
+    at.num_start[2] = at.num_start[1] + R;
+    at.num_start[3] = start = at.num_start[2] + 2 * (S - W + 2) - 1;
     at.tail_factor = R == 0 ? 1 : kind == Bracket::A ? 4 : 2;
     at.F_at = start + std::max(kind == Bracket::A ? R : 2 * R, 1);
     // The lists fit, the runs of the numerator lie in the first block of the cancellation,

@@ -64,7 +64,8 @@ struct Transposed {
 };
 
 // What the terms w of (p, q, r, l) have in common for every r: the denominator's first four
-// runs (p-w)! (q-w)! l! (w-l+1)! and the numerator up to its first run (p+q-2w)!, laid out.
+// runs (p-w)! (q-w)! l! (w-l+1)! and its last (p+q-w+2)!, and the numerator's runs
+// (p+q-2w)! and (2(p+q-w+2))!, laid out as far as they do not depend on r.
 struct TermHead {
     Bracket kind;
     int p, q, l, w;
