@@ -1,38 +1,20 @@
 #include "engine/run_products.hpp"
 
-#include <algorithm>
 #include <memory>
+
+#include "engine/odd_parts.hpp"
 
 namespace sorvellian {
 
 namespace {
 
-using Run = TermPieces::Run;
-
-bool same_runs(const Run* a, const Run* b) {
-    for (int k = 0; k < 3; ++k) {
-        if (a[k].first != b[k].first || a[k].last != b[k].last) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Where the runs are kept.
-unsigned slot_of(const Run* run) {
-    unsigned h = 0;
-    for (int k = 0; k < 3; ++k) {
-        h = h * 0x9e3779b1u + static_cast<unsigned>(run[k].first);
-        h = h * 0x9e3779b1u + static_cast<unsigned>(run[k].last);
-    }
-    return (h ^ h >> 15) % RunProducts::count;
-}
+static_assert(odd_parts::limit < 2048, "a run's values in 11 bits");
 
 } // namespace
 
 RunProducts::RunProducts() {
-    for (Entry& e : entries_) { // no run ends before 1: nothing is found until kept
-        e.run[0] = {0, 0};
+    for (Entry& e : entries_) { // no run ends at 0: nothing is found until kept
+        e.key = {0, 0};
     }
 }
 
@@ -42,9 +24,18 @@ RunProducts& RunProducts::for_this_thread() {
 }
 
 double RunProducts::numerator(const TermPieces& t) {
-    Entry& e = entries_[slot_of(t.numerator)];
-    if (!same_runs(e.run, t.numerator)) {
-        std::copy(t.numerator, t.numerator + 3, e.run);
+    const TermPieces::Run* run = t.numerator;
+    const Key key{static_cast<std::uint64_t>(run[0].first) |
+                      static_cast<std::uint64_t>(run[0].last) << 11 |
+                      static_cast<std::uint64_t>(run[1].first) << 22 |
+                      static_cast<std::uint64_t>(run[1].last) << 33 |
+                      static_cast<std::uint64_t>(run[2].first) << 44,
+                  static_cast<std::uint32_t>(run[2].last)};
+    const std::uint64_t h = (key.low ^ std::uint64_t(key.high) << 55) * 0x9e3779b97f4a7c15u;
+    static_assert(count == 1 << 13, "the top 13 bits of the hash");
+    Entry& e = entries_[h >> 51];
+    if (e.key.low != key.low || e.key.high != key.high) {
+        e.key = key;
         e.product = times_numerator_runs(t, 1.0);
     }
     return e.product;

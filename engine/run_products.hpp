@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/term_pieces.hpp"
 
 namespace sorvellian {
@@ -17,14 +19,19 @@ public:
     // The product of the numerator's runs.
     double numerator(const TermPieces& t);
 
-    // Entries kept: 128 kB per thread.
-    static constexpr int count = 4096;
+    // Entries kept: 192 kB per thread.
+    static constexpr int count = 8192;
 
 private:
     RunProducts();
 
+    // The first and last values of the three runs, 11 bits each (below odd_parts::limit).
+    struct Key {
+        std::uint64_t low;  // the first five
+        std::uint32_t high; // the last; 0 for an entry that holds nothing
+    };
     struct Entry {
-        TermPieces::Run run[3];
+        Key key;
         double product;
     };
     Entry entries_[count];
