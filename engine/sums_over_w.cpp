@@ -223,9 +223,21 @@ std::vector<double> sum_over_w(Bracket kind, Index p, Index q, const std::vector
             for (end = first; end < orders.size() && orders[end].l == l; ++end) {
                 last = std::max(last, vanishes[end] ? l - 2 : last_index(p, q, orders[end].r));
             }
+            // The orders with a term w: those at either end that have none are passed over
+            // (as r ascends, g first grows and then falls).
+            std::size_t from = first, to = end;
             for (Index w = l - 1; w <= last; ++w) {
+                while (from < to && w > last_index(p, q, orders[from].r)) {
+                    ++from;
+                }
+                while (to > from && w > last_index(p, q, orders[to - 1].r)) {
+                    --to;
+                }
+                if (from == to) {
+                    break;
+                }
                 terms.start(l, w);
-                sums.add(terms, p, q, w, first, end);
+                sums.add(terms, p, q, w, from, to);
             }
         }
     } catch (const std::exception&) {
