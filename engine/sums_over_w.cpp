@@ -8,7 +8,6 @@
 #include <cmath>
 
 #include "arithmetic/factor_lists.hpp"
-#include "arithmetic/product.hpp"
 #include "engine/run_products.hpp"
 #include "engine/term_batch.hpp"
 #include "engine/term_pieces.hpp"
@@ -60,13 +59,7 @@ public:
     // The product for `t`, from the one made or made now; or, where the cancellation takes
     // from those runs, made for `t` alone.
     double of(const TermPieces& t) {
-        const bool plain = t.hole_run >= 4 || t.hole_run < 0;
-        for (int j = 0; j < 4 && plain; ++j) {
-            if (t.denominator[j].first != 2) {
-                return times_denominator_runs(t, 0, 4, 1.0);
-            }
-        }
-        if (!plain) {
+        if (!plain(t)) {
             return times_denominator_runs(t, 0, 4, 1.0);
         }
         if (!made_) {
@@ -77,15 +70,28 @@ public:
     }
 
 private:
+    static bool plain(const TermPieces& t) {
+        if (t.hole_run >= 0 && t.hole_run < 4) {
+            return false;
+        }
+        for (int j = 0; j < 4; ++j) {
+            if (t.denominator[j].first != 2) {
+                return false;
+            }
+        }
+        return true;
+    }
+
     bool made_ = false;
     double product_ = 0.0;
 };
 
 // Terms evaluated one at a time: each from the odd parts of its runs where they can stand for
 // its lists, else from its lists. A term of (q, p) is evaluated along with that of (p, q):
-// their lists differ only in the first two factorials of the denominator, so where the products
-// of the first four denominator runs are the same double and the runs after them the same, so
-// is the denominator's product.
+// their lists differ only in the order of the first two factorials of the denominator, so the
+// two have the same value where the facts of Transposed hold, and otherwise the same
+// denominator product where the products of the first four denominator runs are the same
+// double and the runs after them the same.
 class TermEvaluation {
 public:
     TermEvaluation(Bracket kind, Index p, Index q)
