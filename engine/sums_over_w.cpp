@@ -1,22 +1,20 @@
-// A and A_trippleprime as sums over w of terms. Every term is a quotient of two factor lists,
-// built piece by piece in a fixed order (the positional cancellation sees that order),
-// evaluated once and added to its double sum in loop order. Terms are evaluated in batches
-// (TermBatch); their values reach the sums in the order they were built.
+// A and A_trippleprime as sums over w of terms. Each term is the quotient of two factor lists
+// (build_term), evaluated from the pieces of its lists (term_pieces.hpp) where they can stand
+// for them, else from the lists themselves in a TermBatch; the values are added to their double
+// sums in loop order.
 #include "engine/sums_over_w.hpp"
 
 #include <algorithm>
 #include <cmath>
 
 #include "arithmetic/factor_lists.hpp"
-#include "arithmetic/product.hpp"
+#include "engine/run_products.hpp"
 #include "engine/term_batch.hpp"
-#include "engine/transposition.hpp"
+#include "engine/term_pieces.hpp"
 
 namespace sorvellian {
 
 namespace {
-
-enum class Bracket { A, A_trippleprime };
 
 // Term w of A or A''' (denominator first, as its lists are built):
 //   (p-w)! (q-w)! l! (w-l+1)! (r-w)! (p+q-r-w+1)! (2r+2)! (p+q-w+2)! 4^(p+q+1)   shared
@@ -53,61 +51,206 @@ void build_term(Bracket kind, Index p, Index q, Index r, Index l, Index w, TermB
     n.append(integer_factor(polynomial_F(p, q, r, l, w)));
 }
 
-// sum_w over l - 1 ... g of term w, for each order; with `transposed`, also the sums of
-// (q, p) into it. Most terms of (q, p) are those of (p, q) and are not made again.
+// The product of the odd parts of a term's first four denominator runs where the cancellation
+// takes nothing from them: the same for the terms of every r of one head, made once.
+class PlainPrefix {
+public:
+    void forget() { made_ = false; }
+    // The product for `t`, from the one made or made now; or, where the cancellation takes
+    // from those runs, made for `t` alone.
+    double of(const TermPieces& t) {
+        if (!plain(t)) {
+            return times_denominator_runs(t, 0, 4, 1.0);
+        }
+        if (!made_) {
+            product_ = times_denominator_runs(t, 0, 4, 1.0);
+            made_ = true;
+        }
+        return product_;
+    }
+
+private:
+    static bool plain(const TermPieces& t) {
+        if (t.hole_run >= 0 && t.hole_run < 4) {
+            return false;
+        }
+        for (int j = 0; j < 4; ++j) {
+            if (t.denominator[j].first != 2) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool made_ = false;
+    double product_ = 0.0;
+};
+
+// Terms evaluated one at a time: each from the odd parts of its runs where they can stand for
+// its lists, else from its lists. A term of (q, p) is evaluated along with that of (p, q):
+// their lists differ only in the order of the first two factorials of the denominator, so the
+// two have the same value where the facts of Transposed hold, and otherwise the same
+// denominator product where the products of the first four denominator runs are the same
+// double and the runs after them the same.
+class TermEvaluation {
+public:
+    TermEvaluation(Bracket kind, Index p, Index q)
+        : kind_(kind), p_(p), q_(q), products_(RunProducts::for_this_thread()) {}
+
+    // Starts on the terms w of the orders of l.
+    void start(Index l, Index w) {
+        l_ = l;
+        w_ = w;
+        head_made_ = term_head(kind_, p_, q_, l, w, head_);
+        pq_prefix_.forget();
+        qp_prefix_.forget();
+    }
+
+    // Term w of (p, q, r, l), and with `transposed` that of (q, p) into it.
+    double term(Index r, double* transposed) {
+        TermPieces t;
+        Transposed u;
+        double value, prefix = 0.0, denominator = 0.0;
+        const bool pieces =
+            head_made_ && term_pieces(head_, r, t, transposed ? &u : nullptr);
+        if (pieces) {
+            prefix = pq_prefix_.of(t);
+            denominator = times_denominator_runs(t, 4, 8, prefix);
+        }
+        const bool made = pieces && term_value(t, products_.numerator(t), denominator, value);
+        if (!made) {
+            value = from_lists(p_, q_, r);
+        }
+        if (!transposed) {
+            return value;
+        }
+        if (made && u.same_value) {
+            *transposed = value;
+            return value;
+        }
+        if (pieces) {
+            const double u_prefix = qp_prefix_.of(u.pieces);
+            denominator = u_prefix == prefix && same_after_prefix(t, u.pieces)
+                              ? denominator
+                              : times_denominator_runs(u.pieces, 4, 8, u_prefix);
+        }
+        if (!pieces ||
+            !term_value(u.pieces, products_.numerator(u.pieces), denominator, *transposed)) {
+            *transposed = from_lists(q_, p_, r);
+        }
+        return value;
+    }
+
+private:
+    static bool same_after_prefix(const TermPieces& t, const TermPieces& u) {
+        for (int j = 4; j < 8; ++j) {
+            if (t.denominator[j].first != u.denominator[j].first ||
+                t.denominator[j].last != u.denominator[j].last) {
+                return false;
+            }
+        }
+        return (t.hole_run < 4 && u.hole_run < 4) ||
+               (t.hole_run == u.hole_run && t.hole == u.hole);
+    }
+
+    // The term of (p, q, r) as the quotient of the products of its cancelled lists.
+    double from_lists(Index p, Index q, Index r) const {
+        TermBatch& batch = TermBatch::for_this_thread();
+        build_term(kind_, p, q, r, l_, w_, batch.next());
+        batch.commit();
+        double numerator[TermBatch::width], denominator[TermBatch::width];
+        batch.multiply(numerator, denominator);
+        return numerator[0] / denominator[0];
+    }
+
+    Bracket kind_;
+    Index p_, q_, l_ = 0, w_ = 0;
+    RunProducts& products_;
+    TermHead head_;
+    bool head_made_ = false;
+    PlainPrefix pq_prefix_, qp_prefix_;
+};
+
+// The sums of the orders that do not vanish.
+struct Sums {
+    const std::vector<Order>& orders;
+    const std::vector<bool>& vanishes;
+    std::vector<double>& of_pq;
+    std::vector<double>* of_qp;
+
+    // Adds term w of orders[first ... end - 1], all of one l, to the sums of those that have it.
+    void add(TermEvaluation& terms, Index p, Index q, Index w, std::size_t first,
+             std::size_t end) const {
+        for (std::size_t o = first; o < end; ++o) {
+            if (!vanishes[o] && w <= last_index(p, q, orders[o].r)) {
+                double transposed;
+                of_pq[o] += terms.term(orders[o].r, of_qp ? &transposed : nullptr);
+                if (of_qp) {
+                    (*of_qp)[o] += transposed;
+                }
+            }
+        }
+    }
+};
+
+// The sums in loop order, term by term; so a term that cannot be evaluated throws as the first
+// one in loop order does.
+void sum_in_loop_order(Bracket kind, Index p, Index q, const Sums& sums) {
+    TermEvaluation terms(kind, p, q);
+    for (std::size_t o = 0; o < sums.orders.size(); ++o) {
+        const Index l = sums.orders[o].l, r = sums.orders[o].r;
+        for (Index w = l - 1; !sums.vanishes[o] && w <= last_index(p, q, r); ++w) {
+            terms.start(l, w);
+            sums.add(terms, p, q, w, o, o + 1);
+        }
+    }
+}
+
+// sum_w over l - 1 ... g of term w, for each order that does not vanish, in loop order; with
+// `transposed`, also the sums of (q, p) into it. The terms w of the orders of one l (one after
+// the other in `orders`) are made together, w ascending, so that each sum still adds its terms
+// in loop order.
 std::vector<double> sum_over_w(Bracket kind, Index p, Index q, const std::vector<Order>& orders,
                                const std::vector<bool>& vanishes, std::vector<double>* transposed) {
-    std::vector<double> sums(orders.size(), 0.0);
-    if (transposed) {
-        transposed->assign(orders.size(), 0.0);
+    std::vector<double> of_pq;
+    const auto zero = [&] {
+        of_pq.assign(orders.size(), 0.0);
+        if (transposed) {
+            transposed->assign(orders.size(), 0.0);
+        }
+    };
+    zero();
+    const Sums sums{orders, vanishes, of_pq, transposed};
+    try {
+        TermEvaluation terms(kind, p, q);
+        for (std::size_t first = 0, end = 0; first < orders.size(); first = end) {
+            const Index l = orders[first].l;
+            Index last = l - 2; // the last w of these orders
+            for (end = first; end < orders.size() && orders[end].l == l; ++end) {
+                last = std::max(last, vanishes[end] ? l - 2 : last_index(p, q, orders[end].r));
+            }
+            // The orders with a term w: those at either end that have none are passed over
+            // (as r ascends, g first grows and then falls).
+            std::size_t from = first, to = end;
+            for (Index w = l - 1; w <= last; ++w) {
+                while (from < to && w > last_index(p, q, orders[from].r)) {
+                    ++from;
+                }
+                while (to > from && w > last_index(p, q, orders[to - 1].r)) {
+                    --to;
+                }
+                if (from == to) {
+                    break;
+                }
+                terms.start(l, w);
+                sums.add(terms, p, q, w, from, to);
+            }
+        }
+    } catch (const std::exception&) {
+        zero();
+        sum_in_loop_order(kind, p, q, sums);
     }
-    struct Target {
-        std::size_t order;
-        Pairs to;
-    };
-    TermBatch* const batch = &TermBatch::for_this_thread();
-    Target target[TermBatch::width];
-    auto add_batch = [&] {
-        double num[TermBatch::width], den[TermBatch::width];
-        const int n = batch->size();
-        batch->multiply(num, den);
-        for (int t = 0; t < n; ++t) {
-            const double term = num[t] / den[t];
-            if (goes_to_pq(target[t].to)) {
-                sums[target[t].order] += term;
-            }
-            if (goes_to_qp(target[t].to)) {
-                (*transposed)[target[t].order] += term;
-            }
-        }
-    };
-    // Commits the term just built, whose value goes to the sums `to` of order o.
-    auto commit = [&](std::size_t o, Pairs to) {
-        target[batch->size()] = {o, to};
-        if (batch->commit()) {
-            add_batch();
-        }
-    };
-    for (std::size_t o = 0; o < orders.size(); ++o) {
-        if (vanishes[o]) {
-            continue;
-        }
-        const Index r = orders[o].r, l = orders[o].l;
-        for (Index w = l - 1; w <= last_index(p, q, r); ++w) {
-            TermBatch::Term& term = batch->next();
-            build_term(kind, p, q, r, l, w, term);
-            const bool shared =
-                transposed &&
-                same_when_transposed(term.numerator, term.denominator.count, p - w, q - w);
-            commit(o, shared ? Pairs::both : Pairs::of_pq);
-            if (transposed && !shared) {
-                build_term(kind, q, p, r, l, w, batch->next());
-                commit(o, Pairs::of_qp);
-            }
-        }
-    }
-    add_batch();
-    return sums;
+    return of_pq;
 }
 
 } // namespace

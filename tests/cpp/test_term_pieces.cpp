@@ -1,0 +1,154 @@
+// The odd-part evaluation of single A and A''' terms against their literal factor lists: where
+// term_pieces and term_value take a term, its value is the double that the lists give, bit for
+// bit, for every term of the pairs up to 12 (and of a few pairs large enough to overflow), in
+// both orientations; and the kept products of RunProducts are the products themselves.
+#include <algorithm>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "arithmetic/frac.hpp"
+#include "arithmetic/ipow.hpp"
+#include "engine/odd_parts.hpp"
+#include "engine/run_products.hpp"
+#include "engine/term_pieces.hpp"
+
+namespace sorvellian {
+namespace {
+
+Product factorial(Index n) {
+    return Product(Fac(static_cast<int>(std::max<Index>(n, 0))));
+}
+
+// Term w as the literal evaluation forms it: both lists built piece by piece, cancelled by
+// position, multiplied out and divided.
+double literal_term(Bracket kind, Index p, Index q, Index r, Index l, Index w) {
+    const Index s = p + q;
+    const Product denominator = factorial(p - w) * factorial(q - w) * factorial(l) *
+                                factorial(w - l + 1) * factorial(r - w) *
+                                factorial(s - r - w + 1) * factorial(2 * r + 2) *
+                                factorial(s - w + 2) * ipow(4, s + 1);
+    Product numerator = ipow(8, w) * factorial(s - 2 * w);
+    if (kind == Bracket::A) {
+        numerator *= ipow(-1, r + l + w);
+    } else {
+        numerator *= Product(2) * ipow(-1, r + w);
+    }
+    numerator *= factorial(r + 1) * factorial(2 * (s - w + 2));
+    numerator *= kind == Bracket::A ? ipow(4, r) : ipow(2, 2 * r);
+    numerator *= Product(static_cast<int>(polynomial_F(p, q, r, l, w)));
+    return (numerator / denominator).eval();
+}
+
+double numerator_runs(const TermPieces& t) {
+    return times_numerator_runs(t, 1.0);
+}
+
+double denominator_runs(const TermPieces& t) {
+    return times_denominator_runs(t, 0, 8, 1.0);
+}
+
+bool same_bits(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+struct Count {
+    long terms = 0;
+    long taken = 0;
+    long same = 0; // terms of (q, p) taken as those of (p, q)
+};
+
+const char* kind_name(Bracket kind) {
+    return kind == Bracket::A ? "A" : "A'''";
+}
+
+// Every term of (p, q) with -1 <= l <= min(p, q) + 1, l <= r <= p + q + 2, l - 1 <= w <= g.
+void check_pair(Bracket kind, Index p, Index q, Count& count) {
+    for (Index l = -1; l <= std::min(p, q) + 1; ++l) {
+        for (Index r = std::max<Index>(l, 0); r <= p + q + 2; ++r) {
+            for (Index w = l - 1; w <= last_index(p, q, r); ++w) {
+                TermHead head;
+                TermPieces t;
+                Transposed u;
+                ++count.terms;
+                if (!term_head(kind, p, q, l, w, head) || !term_pieces(head, r, t, &u)) {
+                    continue;
+                }
+                double value;
+                if (!term_value(t, numerator_runs(t), denominator_runs(t), value)) {
+                    continue;
+                }
+                ++count.taken;
+                ASSERT_TRUE(same_bits(value, literal_term(kind, p, q, r, l, w)))
+                    << kind_name(kind) << " p " << p << " q " << q << " r " << r << " l " << l
+                    << " w " << w << ": " << value;
+                // The term of (q, p): the same value, or one from its own pieces.
+                if (!u.same_value && !term_value(u.pieces, numerator_runs(u.pieces),
+                                                 denominator_runs(u.pieces), value)) {
+                    continue;
+                }
+                ++count.taken;
+                count.same += u.same_value;
+                ASSERT_TRUE(same_bits(value, literal_term(kind, q, p, r, l, w)))
+                    << kind_name(kind) << " p " << q << " q " << p << " r " << r << " l " << l
+                    << " w " << w << ": " << value << (u.same_value ? " (as of (p, q))" : "");
+            }
+        }
+    }
+}
+
+TEST(TermPieces, TermsAreTheLiteralDoublesUpToTwelve) {
+    for (Bracket kind : {Bracket::A, Bracket::A_trippleprime}) {
+        Count count;
+        for (Index p = 0; p <= 12; ++p) {
+            for (Index q = 0; q <= 12; ++q) {
+                check_pair(kind, p, q, count);
+            }
+        }
+        // Most terms are taken, in both orientations (two values a term), and many of those
+        // of (q, p) as those of (p, q).
+        EXPECT_GT(count.taken, count.terms);
+        EXPECT_GT(count.same, count.terms / 4);
+    }
+}
+
+// Pairs whose products pass 2^1023 (the literal values turn infinite or NaN) or whose
+// quotients fall below the normal doubles: only finite literal values may be taken.
+TEST(TermPieces, TermsNearTheEndsOfTheDoublesAreTheLiteralDoubles) {
+    for (Bracket kind : {Bracket::A, Bracket::A_trippleprime}) {
+        Count count;
+        const std::vector<std::pair<Index, Index>> pairs{{40, 40}, {80, 3}, {60, 59}};
+        for (const auto& [p, q] : pairs) {
+            check_pair(kind, p, q, count);
+        }
+        EXPECT_GT(count.taken, 0);
+        EXPECT_LT(count.taken, 2 * count.terms);
+    }
+}
+
+// Products kept in a table smaller than what passes through it: each found product is the
+// product of its runs.
+TEST(TermPieces, KeptRunProductsAreTheProducts) {
+    RunProducts& kept = RunProducts::for_this_thread();
+    for (int pass = 0; pass < 2; ++pass) {
+        for (Index p = 0; p <= 60; ++p) {
+            for (Index w = 0; w <= std::min<Index>(p, 30); ++w) {
+                TermHead head;
+                if (!term_head(Bracket::A, p, 30, 1, w, head)) {
+                    continue;
+                }
+                for (Index r = w; r <= p + 31 - w; ++r) {
+                    TermPieces t;
+                    if (term_pieces(head, r, t)) {
+                        ASSERT_TRUE(same_bits(kept.numerator(t), numerator_runs(t)));
+                    }
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace sorvellian
