@@ -13,6 +13,7 @@
 //   prime_term_layout      where the factorial runs and powers of an A_prime term's lists stand
 //   prime_cancellation     what the positional cancellation takes of those runs, in closed form
 //   prime_chains           an A_prime term's two products from the odd parts of its runs
+//   prime_family           the terms of one family (i, w), sharing what does not depend on k
 //   odd_parts              the odd parts of the integers, v2(n!), products of odd parts, tabled
 //   prime_sums             the mass-fraction factors of the A_prime terms, and their sums
 //   mass_fraction_powers   the floating powers of one pair of mass fractions, tabled

@@ -114,68 +114,52 @@ NumeratorBlocks::NumeratorBlocks(const PrimeTermLayout& t)
     }
 }
 
-FamilyCancellation::Kept& FamilyCancellation::find_or_make(const PrimeTermLayout& term) {
-    for (int j = 0; j < kept_count_; ++j) {
-        if (kept_[j].denominator_count == term.denominator_count) {
-            last_ = &kept_[j];
-            return kept_[j];
-        }
-    }
-    Kept& kept = kept_[kept_count_ < kept_capacity ? kept_count_++ : 0];
-    last_ = &kept;
-    kept.denominator_count = term.denominator_count;
-    kept.blocks = NumeratorBlocks(term);
-    const NumeratorBlocks& blocks = kept.blocks;
-    kept.middle = PrimeCancellation{};
-    cancel_runs(term, blocks, 2, PrimeTermLayout::shared_runs, kept.middle);
-    cancel_fours(term, blocks, kept.middle);
-    kept.leading_made[0] = kept.leading_made[1] = false;
-    // Whether a numerator run starts where the tail stands, in its block: else the tail runs
-    // lose no stretch.
-    kept.tail_stretches = false;
-    for (int j = 0; j < PrimeTermLayout::numerator_runs; ++j) {
-        kept.tail_stretches =
-            kept.tail_stretches || blocks.at[j] >= term.fours_start + term.fours_count;
-    }
-    return kept;
-}
-
-const PrimeCancellation& FamilyCancellation::leading(const PrimeTermLayout& term,
-                                                     int orientation) {
-    Kept& k = kept(term);
-    if (!k.leading_made[orientation]) {
-        k.leading[orientation] = PrimeCancellation{};
-        cancel_runs(term, k.blocks, 0, 2, k.leading[orientation]);
-        k.leading_made[orientation] = true;
-    }
-    return k.leading[orientation];
-}
-
-const PrimeCancellation& FamilyCancellation::of(const PrimeTermLayout& term, int orientation,
-                                                PrimeCancellation& c) {
-    constexpr int shared_runs = PrimeTermLayout::shared_runs;
-    const Kept& k = kept(term);
-    c = k.middle;
+void shared_cancellation(const PrimeTermLayout& term, SharedCancellation& s) {
+    s.blocks = NumeratorBlocks(term);
+    s.leading = PrimeCancellation{};
+    s.middle = PrimeCancellation{};
+    cancel_runs(term, s.blocks, 0, 2, s.leading);
+    cancel_runs(term, s.blocks, 2, PrimeTermLayout::shared_runs, s.middle);
+    cancel_fours(term, s.blocks, s.middle);
+    s.shared = s.middle;
+    add(s.leading, s.shared);
     const int tail_start = term.fours_start + term.fours_count;
-    if (k.tail_stretches || (term.eights && tail_start + 6 < term.eight_count)) {
-        cancel_runs(term, k.blocks, shared_runs, PrimeTermLayout::denominator_runs, c);
-    } else {
-        // The tail runs lose only their values 2, to the numerator's last constants: no
-        // numerator run starts where they do, no 8 faces them.
-        for (int d = shared_runs; d < PrimeTermLayout::denominator_runs; ++d) {
-            const Run& y = term.denominator[d];
-            if (y.length > 0) {
-                int n = y.start; // the numerator position it faces, block after block
-                while (n < term.twos_start) {
-                    n += k.blocks.stride;
-                }
-                c.twos += n < term.numerator_count ? 1 : 0;
+    s.simple_tail = !(term.eights && tail_start + 6 < term.eight_count);
+    for (int j = 0; j < PrimeTermLayout::numerator_runs; ++j) {
+        s.simple_tail = s.simple_tail && s.blocks.at[j] < tail_start;
+    }
+}
+
+void transposed_cancellation(const SharedCancellation& of_pq, const PrimeTermLayout& transposed,
+                             SharedCancellation& s) {
+    s.blocks = of_pq.blocks;
+    s.simple_tail = of_pq.simple_tail;
+    s.leading = PrimeCancellation{};
+    cancel_runs(transposed, s.blocks, 0, 2, s.leading);
+    s.shared = of_pq.middle;
+    add(s.leading, s.shared);
+}
+
+PrimeCancellation cancellation_of(const PrimeTermLayout& term, const SharedCancellation& s) {
+    PrimeCancellation c = s.shared;
+    cancel_runs(term, s.blocks, PrimeTermLayout::shared_runs, PrimeTermLayout::denominator_runs,
+                c);
+    return c;
+}
+
+int simple_tail_twos(const PrimeTermLayout& term, const SharedCancellation& s) {
+    int twos = 0;
+    for (int d = PrimeTermLayout::shared_runs; d < PrimeTermLayout::denominator_runs; ++d) {
+        const Run& y = term.denominator[d];
+        if (y.length > 0) {
+            int n = y.start; // the numerator position it faces, block after block
+            while (n < term.twos_start) {
+                n += s.blocks.stride;
             }
+            twos += n < term.numerator_count ? 1 : 0;
         }
     }
-    const PrimeCancellation& leading = this->leading(term, orientation);
-    add(leading, c);
-    return leading;
+    return twos;
 }
 
 } // namespace sorvellian

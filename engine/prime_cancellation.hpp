@@ -44,46 +44,29 @@ struct NumeratorBlocks {
     explicit NumeratorBlocks(const PrimeTermLayout& t);
 };
 
-// The cancellations of the terms of one family, k after k, of (p, q) and of (q, p). What a
-// denominator run loses depends only on the values it faces. The terms of the two orientations
-// differ only in the lengths of their leading runs x! and y!, which leave all other runs where
-// they are: so these lose the same in both. Of those, the runs before the fours depend on k
-// only through the denominator's length (which sets the blocks), and what they lose is kept for
-// the next k of that length, as is what the leading runs lose; the tail runs are worked out for
-// every k.
-class FamilyCancellation {
-public:
-    void start_family() {
-        kept_count_ = 0;
-        last_ = nullptr;
-    }
-    // The cancellation of term k (its layout with its tail set) in orientation 0 (p, q) or 1
-    // (q, p), written into `c`; returns what its two leading runs lose.
-    const PrimeCancellation& of(const PrimeTermLayout& term, int orientation, PrimeCancellation& c);
-    // What the two leading runs of `term` lose.
-    const PrimeCancellation& leading(const PrimeTermLayout& term, int orientation);
-
-private:
-    static constexpr int kept_capacity = 2; // the tail takes two lengths
-    struct Kept {
-        int denominator_count;
-        NumeratorBlocks blocks;
-        PrimeCancellation middle; // runs 2 ... 5 and the fours
-        bool tail_stretches;      // a numerator run may start where a tail run does
-        bool leading_made[2];
-        PrimeCancellation leading[2];
-    };
-
-    // What is kept for the denominator length of `term`, made where there is none.
-    Kept& kept(const PrimeTermLayout& term) {
-        return last_ && last_->denominator_count == term.denominator_count ? *last_
-                                                                           : find_or_make(term);
-    }
-    Kept& find_or_make(const PrimeTermLayout& term);
-
-    Kept kept_[kept_capacity];
-    int kept_count_ = 0;
-    Kept* last_ = nullptr; // the one used last
+// What the cancellation takes of the runs before the tail of a term, the same for every term of
+// its family with the same denominator length (the blocks). What a denominator run loses
+// depends only on the values it faces; the terms of (p, q) and (q, p) differ only in the lengths
+// of their leading runs x! y!, which leave all other runs where they are: those lose the same in
+// both orientations.
+struct SharedCancellation {
+    NumeratorBlocks blocks;
+    PrimeCancellation leading; // runs 0, 1
+    PrimeCancellation middle;  // runs 2 ... 5 and the fours
+    PrimeCancellation shared;  // both
+    // The tail runs can lose only their values 2: no numerator run starts where they stand in
+    // its block, no 8 faces them.
+    bool simple_tail;
 };
+
+// That of `term`, whose tail is set, into `s`.
+void shared_cancellation(const PrimeTermLayout& term, SharedCancellation& s);
+// That of the same term of (q, p), `transposed`, from that of (p, q), into `s`.
+void transposed_cancellation(const SharedCancellation& of_pq, const PrimeTermLayout& transposed,
+                             SharedCancellation& s);
+// The whole cancellation of `term` (tail set) from its shared part.
+PrimeCancellation cancellation_of(const PrimeTermLayout& term, const SharedCancellation& shared);
+// Where the tail is simple: the exponent of 2 that the tail runs lose.
+int simple_tail_twos(const PrimeTermLayout& term, const SharedCancellation& shared);
 
 } // namespace sorvellian

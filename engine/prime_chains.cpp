@@ -8,9 +8,6 @@
 
 namespace sorvellian {
 
-namespace {
-
-// (-1)^negative 2^twos chain, exactly; false where that could reach 2^1023 (chain >= 1).
 bool scaled(double chain, int twos, bool negative, double& out) {
     std::uint64_t bits;
     std::memcpy(&bits, &chain, sizeof bits);
@@ -24,6 +21,8 @@ bool scaled(double chain, int twos, bool negative, double& out) {
     out = negative ? -(chain * power) : chain * power;
     return true;
 }
+
+namespace {
 
 // x times the odd parts of the values 2 ... length + 1 of a run, in order, but for the values
 // first ... last.
@@ -97,32 +96,21 @@ double NumeratorChains::of(const PrimeTermLayout& t, const PrimeCancellation& c)
     return kept.chain;
 }
 
-double PrimeChains::shared_chain(const PrimeTermLayout& t, const PrimeCancellation& c) {
-    constexpr int runs = PrimeTermLayout::shared_runs;
-    if (shared_valid_ && std::equal(c.denominator_lost, c.denominator_lost + runs, shared_lost_)) {
-        return shared_;
-    }
+double shared_denominator_chain(const PrimeTermLayout& t, const PrimeCancellation& c) {
     const OddParts& odd = OddParts::tables();
     double x = odd.odd_parts(c.denominator_lost[0] + 2, t.denominator[0].length + 1);
-    for (int j = 1; j < runs; ++j) {
+    for (int j = 1; j < PrimeTermLayout::shared_runs; ++j) {
         x = odd.times_odd_parts(x, c.denominator_lost[j] + 2, t.denominator[j].length + 1);
     }
-    std::copy(c.denominator_lost, c.denominator_lost + runs, shared_lost_);
-    shared_valid_ = true;
-    shared_ = x;
     return x;
 }
 
-bool PrimeChains::evaluate(const PrimeTermLayout& t, const PrimeCancellation& c,
-                           NumeratorChains& numerators, PrimeTerm& out) {
+double times_tail(double x, const PrimeTermLayout& t, const PrimeCancellation& c) {
     const OddParts& odd = OddParts::tables();
-    double denominator = shared_chain(t, c);
     for (int j = PrimeTermLayout::shared_runs; j < PrimeTermLayout::denominator_runs; ++j) {
-        denominator =
-            odd.times_odd_parts(denominator, c.denominator_lost[j] + 2, t.denominator[j].length + 1);
+        x = odd.times_odd_parts(x, c.denominator_lost[j] + 2, t.denominator[j].length + 1);
     }
-    return scaled(numerators.of(t, c), t.numerator_twos - c.twos, t.negative, out.numerator) &&
-           scaled(denominator, t.denominator_twos - c.twos, false, out.denominator);
+    return x;
 }
 
 } // namespace sorvellian

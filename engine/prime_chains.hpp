@@ -57,25 +57,15 @@ inline bool untouched(const PrimeCancellation& leading) {
     return leading.denominator_lost[0] == 0 && leading.denominator_lost[1] == 0;
 }
 
-// The terms of one family (i, w) share the denominator's runs before the fours; their partial
-// product is kept for the next term of the family, and used again where its cancellation took
-// the same values from them.
-class PrimeChains {
-public:
-    // Forgets the kept partial product: the next term is of another family or orientation.
-    void start_family() { shared_valid_ = false; }
+// The product of the odd parts of the denominator's runs before the fours, but for the values
+// that the cancellation takes.
+double shared_denominator_chain(const PrimeTermLayout& term, const PrimeCancellation& cancelled);
 
-    // The term's products as the literal evaluation forms them; false where a side comes near
-    // the double range, where they have to be multiplied out literally.
-    bool evaluate(const PrimeTermLayout& term, const PrimeCancellation& cancelled,
-                  NumeratorChains& numerators, PrimeTerm& out);
+// x times the odd parts of the tail runs' values, but for those that the cancellation takes.
+double times_tail(double x, const PrimeTermLayout& term, const PrimeCancellation& cancelled);
 
-private:
-    double shared_chain(const PrimeTermLayout& term, const PrimeCancellation& cancelled);
-
-    bool shared_valid_ = false;
-    int shared_lost_[PrimeTermLayout::shared_runs];
-    double shared_ = 1.0;
-};
+// (-1)^negative 2^twos chain, exactly, for chain >= 1; false where that could reach 2^1023,
+// where the literal products may overflow.
+bool scaled(double chain, int twos, bool negative, double& out);
 
 } // namespace sorvellian

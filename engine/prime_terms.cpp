@@ -10,7 +10,7 @@
 
 #include "arithmetic/factor_lists.hpp"
 #include "arithmetic/product.hpp"
-#include "engine/prime_chains.hpp"
+#include "engine/prime_family.hpp"
 #include "engine/term_batch.hpp"
 #include "engine/transposition.hpp"
 #include "model/interruption.hpp"
@@ -250,10 +250,7 @@ private:
     std::vector<Index>& group_starts_;
     int prefix_ = 0;
     int numerator_count_ = 0;
-    // The family being added, of (p, q) and of (q, p), as the odd-part evaluation takes it.
-    PrimeTermLayout of_pq_, of_qp_;
-    FamilyCancellation cancellation_;
-    PrimeChains of_pq_chains_, of_qp_chains_;
+    OddPartFamily odd_part_family_; // the family being added, from the odd parts of its runs
     NumeratorChains& numerators_;
 };
 
@@ -314,42 +311,19 @@ void PrimeTermEvaluation::add_family(Index i, Index w) {
 }
 
 // The terms of family (i, w) from the odd parts of their runs, of (p, q) and of (q, p) alike;
-// those near the double range are left to be evaluated alone. A term of (q, p) has the value of
-// that of (p, q) where its leading runs y! x! lose nothing, as x! y! do not, their powers of two
-// lose the same, and the two orders of their odd parts give the same product: everything else
-// is the same in both.
+// those near the double range are left to be evaluated alone.
 void PrimeTermEvaluation::add_family_from_odd_parts(Index i, Index w) {
-    of_pq_ = family_layout(p_, q_, r_, i, w);
-    of_pq_chains_.start_family();
-    cancellation_.start_family();
-    const bool commute = transposed_ && leading_runs_commute(of_pq_);
-    if (transposed_) {
-        of_qp_ = transposed_layout(of_pq_);
-        of_qp_chains_.start_family();
-    }
+    odd_part_family_.start(p_, q_, r_, i, w, transposed_ != nullptr);
+    PrimeTerm unused;
     for (Index k = k_first_; k <= std::min(k_last_, i); ++k) {
         Target t = place(i, k, w);
-        set_tail(of_pq_, i, k, w);
-        PrimeCancellation cancelled;
-        const PrimeCancellation& leading = cancellation_.of(of_pq_, 0, cancelled);
-        PrimeTerm& term = terms_[t.list][t.position];
-        const bool made = of_pq_chains_.evaluate(of_pq_, cancelled, numerators_, term);
-        if (!made) {
+        const OddPartFamily::Made made = odd_part_family_.evaluate(
+            k, numerators_, terms_[t.list][t.position],
+            transposed_ ? (*transposed_)[t.list][t.position] : unused);
+        if (!made.of_pq) {
             alone_.push_back(t);
         }
-        if (!transposed_) {
-            continue;
-        }
-        copy_tail(of_pq_, of_qp_);
-        const PrimeCancellation& transposed_leading = cancellation_.leading(of_qp_, 1);
-        PrimeTerm& transposed_term = (*transposed_)[t.list][t.position];
-        if (made && commute && untouched(leading) && untouched(transposed_leading) &&
-            leading.twos == transposed_leading.twos) {
-            transposed_term = term;
-            continue;
-        }
-        cancellation_.of(of_qp_, 1, cancelled);
-        if (!of_qp_chains_.evaluate(of_qp_, cancelled, numerators_, transposed_term)) {
+        if (!made.of_qp) {
             t.to = Pairs::of_qp;
             alone_.push_back(t);
         }

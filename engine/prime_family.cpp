@@ -1,0 +1,98 @@
+#include "engine/prime_family.hpp"
+
+#include <algorithm>
+
+namespace sorvellian {
+
+void OddPartFamily::start(Index p, Index q, Index r, Index i, Index w, bool with_transposed) {
+    i_ = i;
+    w_ = w;
+    with_transposed_ = with_transposed;
+    layout_[0] = family_layout(p, q, r, i, w);
+    commute_ = with_transposed && leading_runs_commute(layout_[0]);
+    if (with_transposed) {
+        layout_[1] = transposed_layout(layout_[0]);
+    }
+    part_count_ = 0;
+    shared_chains_[0].forget();
+    shared_chains_[1].forget();
+}
+
+double OddPartFamily::SharedChain::of(const PrimeTermLayout& t, const PrimeCancellation& c) {
+    constexpr int runs = PrimeTermLayout::shared_runs;
+    if (!valid_ || !std::equal(c.denominator_lost, c.denominator_lost + runs, lost_)) {
+        chain_ = shared_denominator_chain(t, c);
+        std::copy(c.denominator_lost, c.denominator_lost + runs, lost_);
+        valid_ = true;
+    }
+    return chain_;
+}
+
+OddPartFamily::Part& OddPartFamily::part() {
+    const int count = layout_[0].denominator_count;
+    for (int j = 0; j < part_count_; ++j) {
+        if (parts_[j].denominator_count == count) {
+            return parts_[j];
+        }
+    }
+    Part& part = parts_[part_count_ < part_capacity ? part_count_++ : 0];
+    part.denominator_count = count;
+    part.numerator_made[0] = part.numerator_made[1] = false;
+    shared_cancellation(layout_[0], part.cancellation[0]);
+    part.shared_chain[0] = shared_chains_[0].of(layout_[0], part.cancellation[0].shared);
+    if (with_transposed_) {
+        transposed_cancellation(part.cancellation[0], layout_[1], part.cancellation[1]);
+        const PrimeCancellation& a = part.cancellation[0].leading;
+        const PrimeCancellation& b = part.cancellation[1].leading;
+        part.transposed_alike = commute_ && a.twos == b.twos && a.denominator_lost[0] == 0 &&
+                                a.denominator_lost[1] == 0 && b.denominator_lost[0] == 0 &&
+                                b.denominator_lost[1] == 0;
+        // alike, the two orders give the same product over the leading runs and go on alike
+        part.shared_chain[1] = part.transposed_alike
+                                   ? part.shared_chain[0]
+                                   : shared_chains_[1].of(layout_[1], part.cancellation[1].shared);
+    }
+    return part;
+}
+
+bool OddPartFamily::term(int orientation, Part& part, NumeratorChains& numerators,
+                         PrimeTerm& out) {
+    const PrimeTermLayout& t = layout_[orientation];
+    const SharedCancellation& shared = part.cancellation[orientation];
+    double numerator, denominator;
+    int twos;
+    if (shared.simple_tail) {
+        if (!part.numerator_made[orientation]) {
+            part.numerator[orientation] = numerators.of(t, shared.shared);
+            part.numerator_made[orientation] = true;
+        }
+        numerator = part.numerator[orientation];
+        denominator = times_tail(part.shared_chain[orientation], t, shared.shared);
+        twos = shared.shared.twos + simple_tail_twos(t, shared);
+    } else {
+        const PrimeCancellation c = cancellation_of(t, shared);
+        numerator = numerators.of(t, c);
+        denominator = times_tail(part.shared_chain[orientation], t, c);
+        twos = c.twos;
+    }
+    return scaled(numerator, t.numerator_twos - twos, t.negative, out.numerator) &&
+           scaled(denominator, t.denominator_twos - twos, false, out.denominator);
+}
+
+OddPartFamily::Made OddPartFamily::evaluate(Index k, NumeratorChains& numerators,
+                                            PrimeTerm& of_pq, PrimeTerm& of_qp) {
+    set_tail(layout_[0], i_, k, w_);
+    Part& shared = part();
+    Made made{term(0, shared, numerators, of_pq), true};
+    if (with_transposed_) {
+        copy_tail(layout_[0], layout_[1]);
+        if (made.of_pq && shared.transposed_alike) {
+            of_qp = of_pq;
+        } else {
+            made.of_qp = term(1, shared, numerators, of_qp);
+        }
+    }
+    return made;
+}
+
+} // namespace sorvellian
