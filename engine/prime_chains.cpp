@@ -1,26 +1,10 @@
 #include "engine/prime_chains.hpp"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 
 #include "engine/odd_parts.hpp"
 
 namespace sorvellian {
-
-bool scaled(double chain, int twos, bool negative, double& out) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &chain, sizeof bits);
-    const int exponent = static_cast<int>(bits >> 52) - 1023; // chain is positive
-    if (exponent + twos > 1022) {                             // also where chain is inf or NaN
-        return false;
-    }
-    const std::uint64_t power_bits = static_cast<std::uint64_t>(1023 + twos) << 52;
-    double power;
-    std::memcpy(&power, &power_bits, sizeof power);
-    out = negative ? -(chain * power) : chain * power;
-    return true;
-}
 
 namespace {
 

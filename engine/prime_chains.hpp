@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/prime_cancellation.hpp"
@@ -66,6 +68,18 @@ double times_tail(double x, const PrimeTermLayout& term, const PrimeCancellation
 
 // (-1)^negative 2^twos chain, exactly, for chain >= 1; false where that could reach 2^1023,
 // where the literal products may overflow.
-bool scaled(double chain, int twos, bool negative, double& out);
+inline bool scaled(double chain, int twos, bool negative, double& out) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &chain, sizeof bits);
+    const int exponent = static_cast<int>(bits >> 52) - 1023; // chain is positive
+    if (exponent + twos > 1022) {                             // also where chain is inf or NaN
+        return false;
+    }
+    const std::uint64_t power_bits = static_cast<std::uint64_t>(1023 + twos) << 52;
+    double power;
+    std::memcpy(&power, &power_bits, sizeof power);
+    out = negative ? -(chain * power) : chain * power;
+    return true;
+}
 
 } // namespace sorvellian

@@ -36,6 +36,14 @@ OddPartFamily::Part& OddPartFamily::part() {
         }
     }
     Part& part = parts_[part_count_ < part_capacity ? part_count_++ : 0];
+    if (&part == &parts_[1] &&
+        layout_[0].numerator_count <= std::min(count, parts_[0].denominator_count)) {
+        // The numerator stands in the first block for both lengths: the cancellation of the
+        // runs before the tail, which reaches no further, is the same.
+        part = parts_[0];
+        part.denominator_count = count;
+        return part;
+    }
     part.denominator_count = count;
     part.numerator_made[0] = part.numerator_made[1] = false;
     shared_cancellation(layout_[0], part.cancellation[0]);
