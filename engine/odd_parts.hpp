@@ -31,6 +31,14 @@ public:
         }
         return x;
     }
+    // The same for the short runs of a term's tail, a factor at a time.
+    double times_few_odd_parts(double x, int first, int last) const {
+#pragma GCC unroll 1
+        for (int v = first < 3 ? 3 : first; v <= last; ++v) {
+            x *= odd_[v];
+        }
+        return x;
+    }
     // The same from x = 1.0, for 0 <= last: a lookup where first <= 3.
     double odd_parts(int first, int last) const {
         return first <= 3 ? from_one_[last] : times_odd_parts(1.0, first, last);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/odd_parts.hpp"
+
 namespace sorvellian {
 
 void OddPartFamily::start(Index p, Index q, Index r, Index i, Index w, bool with_transposed) {
@@ -46,6 +48,7 @@ OddPartFamily::Part& OddPartFamily::part() {
     }
     part.denominator_count = count;
     part.numerator_made[0] = part.numerator_made[1] = false;
+    part.k[0] = part.k[1] = never_multiplied;
     shared_cancellation(layout_[0], part.cancellation[0]);
     part.shared_chain[0] = shared_chains_[0].of(layout_[0], part.cancellation[0].shared);
     if (with_transposed_) {
@@ -63,6 +66,23 @@ OddPartFamily::Part& OddPartFamily::part() {
     return part;
 }
 
+// The terms of a part come in the order of k, and their tails begin with k!: the shared
+// product times the odd parts of k! is kept as k grows.
+double OddPartFamily::times_whole_tail(int orientation, Part& part) const {
+    const OddParts& odd = OddParts::tables();
+    const Run* tail = layout_[orientation].denominator + PrimeTermLayout::shared_runs;
+    double& through_k = part.through_k[orientation];
+    int& k = part.k[orientation];
+    if (k > tail[0].length + 1) {
+        through_k = part.shared_chain[orientation];
+        k = 1;
+    }
+    through_k = odd.times_few_odd_parts(through_k, k + 1, tail[0].length + 1);
+    k = std::max(k, tail[0].length + 1);
+    const double x = odd.times_few_odd_parts(through_k, 2, tail[1].length + 1);
+    return odd.times_few_odd_parts(x, 2, tail[2].length + 1);
+}
+
 bool OddPartFamily::term(int orientation, Part& part, NumeratorChains& numerators,
                          PrimeTerm& out) {
     const PrimeTermLayout& t = layout_[orientation];
@@ -75,7 +95,7 @@ bool OddPartFamily::term(int orientation, Part& part, NumeratorChains& numerator
             part.numerator_made[orientation] = true;
         }
         numerator = part.numerator[orientation];
-        denominator = times_tail(part.shared_chain[orientation], t, shared.shared);
+        denominator = times_whole_tail(orientation, part);
         twos = shared.shared.twos + simple_tail_twos(t, shared);
     } else {
         const PrimeCancellation c = cancellation_of(t, shared);

@@ -38,6 +38,9 @@ private:
         double numerator[2];
         bool numerator_made[2];
         bool transposed_alike; // the term of (q, p) is that of (p, q)
+        // the shared product times the odd parts of 2 ... k, where the tail takes nothing
+        double through_k[2];
+        int k[2];
     };
 
     // The denominator's product over the runs before the fours, kept for the next part whose
@@ -55,6 +58,8 @@ private:
 
     Part& part();
     bool term(int orientation, Part& part, NumeratorChains& numerators, PrimeTerm& out);
+    double times_whole_tail(int orientation, Part& part) const;
+    static constexpr int never_multiplied = 1 << 30;
 
     Index i_ = 0, w_ = 0;
     bool with_transposed_ = false;
