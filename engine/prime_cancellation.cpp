@@ -147,19 +147,4 @@ PrimeCancellation cancellation_of(const PrimeTermLayout& term, const SharedCance
     return c;
 }
 
-int simple_tail_twos(const PrimeTermLayout& term, const SharedCancellation& s) {
-    int twos = 0;
-    for (int d = PrimeTermLayout::shared_runs; d < PrimeTermLayout::denominator_runs; ++d) {
-        const Run& y = term.denominator[d];
-        if (y.length > 0) {
-            int n = y.start; // the numerator position it faces, block after block
-            while (n < term.twos_start) {
-                n += s.blocks.stride;
-            }
-            twos += n < term.numerator_count ? 1 : 0;
-        }
-    }
-    return twos;
-}
-
 } // namespace sorvellian

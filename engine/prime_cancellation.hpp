@@ -67,6 +67,19 @@ void transposed_cancellation(const SharedCancellation& of_pq, const PrimeTermLay
 // The whole cancellation of `term` (tail set) from its shared part.
 PrimeCancellation cancellation_of(const PrimeTermLayout& term, const SharedCancellation& shared);
 // Where the tail is simple: the exponent of 2 that the tail runs lose.
-int simple_tail_twos(const PrimeTermLayout& term, const SharedCancellation& shared);
+inline int simple_tail_twos(const PrimeTermLayout& term, const SharedCancellation& shared) {
+    int twos = 0;
+    for (int d = PrimeTermLayout::shared_runs; d < PrimeTermLayout::denominator_runs; ++d) {
+        const Run& y = term.denominator[d];
+        if (y.length > 0) {
+            int n = y.start; // the numerator position it faces, block after block
+            while (n < term.twos_start) {
+                n += shared.blocks.stride;
+            }
+            twos += n < term.numerator_count ? 1 : 0;
+        }
+    }
+    return twos;
+}
 
 } // namespace sorvellian

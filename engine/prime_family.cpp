@@ -16,6 +16,8 @@ void OddPartFamily::start(Index p, Index q, Index r, Index i, Index w, bool with
         layout_[1] = transposed_layout(layout_[0]);
     }
     part_count_ = 0;
+    last_part_ = 0;
+    parts_[0].denominator_count = -1; // none made
     shared_chains_[0].forget();
     shared_chains_[1].forget();
 }
@@ -30,14 +32,16 @@ double OddPartFamily::SharedChain::of(const PrimeTermLayout& t, const PrimeCance
     return chain_;
 }
 
-OddPartFamily::Part& OddPartFamily::part() {
+OddPartFamily::Part& OddPartFamily::new_part() {
     const int count = layout_[0].denominator_count;
     for (int j = 0; j < part_count_; ++j) {
         if (parts_[j].denominator_count == count) {
+            last_part_ = j;
             return parts_[j];
         }
     }
-    Part& part = parts_[part_count_ < part_capacity ? part_count_++ : 0];
+    last_part_ = part_count_ < part_capacity ? part_count_++ : 0;
+    Part& part = parts_[last_part_];
     if (&part == &parts_[1] &&
         layout_[0].numerator_count <= std::min(count, parts_[0].denominator_count)) {
         // The numerator stands in the first block for both lengths: the cancellation of the
@@ -68,7 +72,8 @@ OddPartFamily::Part& OddPartFamily::part() {
 
 // The terms of a part come in the order of k, and their tails begin with k!: the shared
 // product times the odd parts of k! is kept as k grows.
-double OddPartFamily::times_whole_tail(int orientation, Part& part) const {
+[[gnu::always_inline]] inline double OddPartFamily::times_whole_tail(int orientation,
+                                                                    Part& part) const {
     const OddParts& odd = OddParts::tables();
     const Run* tail = layout_[orientation].denominator + PrimeTermLayout::shared_runs;
     double& through_k = part.through_k[orientation];
@@ -83,8 +88,9 @@ double OddPartFamily::times_whole_tail(int orientation, Part& part) const {
     return odd.times_few_odd_parts(x, 2, tail[2].length + 1);
 }
 
-bool OddPartFamily::term(int orientation, Part& part, NumeratorChains& numerators,
-                         PrimeTerm& out) {
+[[gnu::always_inline]] inline bool OddPartFamily::term(int orientation, Part& part,
+                                                        NumeratorChains& numerators,
+                                                        PrimeTerm& out) {
     const PrimeTermLayout& t = layout_[orientation];
     const SharedCancellation& shared = part.cancellation[orientation];
     double numerator, denominator;

@@ -56,7 +56,12 @@ private:
         double chain_ = 1.0;
     };
 
-    Part& part();
+    // The part of the current tail's denominator length, made where there is none.
+    Part& part() {
+        Part& last = parts_[last_part_];
+        return last.denominator_count == layout_[0].denominator_count ? last : new_part();
+    }
+    Part& new_part();
     bool term(int orientation, Part& part, NumeratorChains& numerators, PrimeTerm& out);
     double times_whole_tail(int orientation, Part& part) const;
     static constexpr int never_multiplied = 1 << 30;
@@ -68,6 +73,7 @@ private:
     static constexpr int part_capacity = 2;
     Part parts_[part_capacity];
     int part_count_ = 0;
+    int last_part_ = 0; // the part used last
     SharedChain shared_chains_[2]; // of each orientation
 };
 
