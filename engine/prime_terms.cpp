@@ -219,6 +219,7 @@ private:
     void add_family(Index i, Index w);
     void add_family_from_odd_parts(Index i, Index w);
     Target place(Index i, Index k, Index w);
+    void add_lists(std::size_t count);
     void add_members(Index i, Index w, Index first_k, Index key);
     Index denominator_length(Index i, Index k, Index w) const;
     Index blocks_key(Index i, Index k, Index w) const;
@@ -314,19 +315,32 @@ void PrimeTermEvaluation::add_family(Index i, Index w) {
 // those near the double range are left to be evaluated alone.
 void PrimeTermEvaluation::add_family_from_odd_parts(Index i, Index w) {
     odd_part_family_.start(p_, q_, r_, i, w, transposed_ != nullptr);
-    PrimeTerm unused;
     for (Index k = k_first_; k <= std::min(k_last_, i); ++k) {
-        Target t = place(i, k, w);
-        const OddPartFamily::Made made = odd_part_family_.evaluate(
-            k, numerators_, terms_[t.list][t.position],
-            transposed_ ? (*transposed_)[t.list][t.position] : unused);
+        PrimeTerm of_pq, of_qp;
+        const OddPartFamily::Made made = odd_part_family_.evaluate(k, numerators_, of_pq, of_qp);
+        const std::size_t list = static_cast<std::size_t>(k - k_first_);
+        if (terms_.size() <= list) {
+            add_lists(list + 1);
+        }
+        const Target t{i, k, w, list, terms_[list].size(), Pairs::of_pq};
+        terms_[list].push_back(of_pq);
         if (!made.of_pq) {
             alone_.push_back(t);
         }
-        if (!made.of_qp) {
-            t.to = Pairs::of_qp;
-            alone_.push_back(t);
+        if (transposed_) {
+            (*transposed_)[list].push_back(of_qp);
+            if (!made.of_qp) {
+                alone_.push_back(Target{i, k, w, list, t.position, Pairs::of_qp});
+            }
         }
+    }
+}
+
+// Lists up to `count` of them, of (p, q) and (q, p) alike.
+void PrimeTermEvaluation::add_lists(std::size_t count) {
+    terms_.resize(count);
+    if (transposed_) {
+        transposed_->resize(count);
     }
 }
 
@@ -334,10 +348,7 @@ void PrimeTermEvaluation::add_family_from_odd_parts(Index i, Index w) {
 Target PrimeTermEvaluation::place(Index i, Index k, Index w) {
     const std::size_t list = static_cast<std::size_t>(k - k_first_);
     if (terms_.size() <= list) {
-        terms_.resize(list + 1);
-        if (transposed_) {
-            transposed_->resize(list + 1);
-        }
+        add_lists(list + 1);
     }
     const Target t{i, k, w, list, terms_[list].size(), Pairs::of_pq};
     terms_[list].emplace_back();
