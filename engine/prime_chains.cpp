@@ -89,12 +89,4 @@ double shared_denominator_chain(const PrimeTermLayout& t, const PrimeCancellatio
     return x;
 }
 
-double times_tail(double x, const PrimeTermLayout& t, const PrimeCancellation& c) {
-    const OddParts& odd = OddParts::tables();
-    for (int j = PrimeTermLayout::shared_runs; j < PrimeTermLayout::denominator_runs; ++j) {
-        x = odd.times_few_odd_parts(x, c.denominator_lost[j] + 2, t.denominator[j].length + 1);
-    }
-    return x;
-}
-
 } // namespace sorvellian

@@ -63,9 +63,6 @@ inline bool untouched(const PrimeCancellation& leading) {
 // that the cancellation takes.
 double shared_denominator_chain(const PrimeTermLayout& term, const PrimeCancellation& cancelled);
 
-// x times the odd parts of the tail runs' values, but for those that the cancellation takes.
-double times_tail(double x, const PrimeTermLayout& term, const PrimeCancellation& cancelled);
-
 // (-1)^negative 2^twos chain, exactly, for chain >= 1; false where that could reach 2^1023,
 // where the literal products may overflow.
 inline bool scaled(double chain, int twos, bool negative, double& out) {

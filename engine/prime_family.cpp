@@ -59,9 +59,7 @@ OddPartFamily::Part& OddPartFamily::new_part() {
         transposed_cancellation(part.cancellation[0], layout_[1], part.cancellation[1]);
         const PrimeCancellation& a = part.cancellation[0].leading;
         const PrimeCancellation& b = part.cancellation[1].leading;
-        part.transposed_alike = commute_ && a.twos == b.twos && a.denominator_lost[0] == 0 &&
-                                a.denominator_lost[1] == 0 && b.denominator_lost[0] == 0 &&
-                                b.denominator_lost[1] == 0;
+        part.transposed_alike = commute_ && a.twos == b.twos && untouched(a) && untouched(b);
         // alike, the two orders give the same product over the leading runs and go on alike
         part.shared_chain[1] = part.transposed_alike
                                    ? part.shared_chain[0]
@@ -93,22 +91,13 @@ OddPartFamily::Part& OddPartFamily::new_part() {
                                                         PrimeTerm& out) {
     const PrimeTermLayout& t = layout_[orientation];
     const SharedCancellation& shared = part.cancellation[orientation];
-    double numerator, denominator;
-    int twos;
-    if (shared.simple_tail) {
-        if (!part.numerator_made[orientation]) {
-            part.numerator[orientation] = numerators.of(t, shared.shared);
-            part.numerator_made[orientation] = true;
-        }
-        numerator = part.numerator[orientation];
-        denominator = times_whole_tail(orientation, part);
-        twos = shared.shared.twos + simple_tail_twos(t, shared);
-    } else {
-        const PrimeCancellation c = cancellation_of(t, shared);
-        numerator = numerators.of(t, c);
-        denominator = times_tail(part.shared_chain[orientation], t, c);
-        twos = c.twos;
+    if (!part.numerator_made[orientation]) {
+        part.numerator[orientation] = numerators.of(t, shared.shared);
+        part.numerator_made[orientation] = true;
     }
+    const double numerator = part.numerator[orientation];
+    const double denominator = times_whole_tail(orientation, part);
+    const int twos = shared.shared.twos + tail_twos(t);
     return scaled(numerator, t.numerator_twos - twos, t.negative, out.numerator) &&
            scaled(denominator, t.denominator_twos - twos, false, out.denominator);
 }
@@ -116,10 +105,12 @@ OddPartFamily::Part& OddPartFamily::new_part() {
 OddPartFamily::Made OddPartFamily::evaluate(Index k, NumeratorChains& numerators,
                                             PrimeTerm& of_pq, PrimeTerm& of_qp) {
     set_tail(layout_[0], i_, k, w_);
+    if (with_transposed_) {
+        copy_tail(layout_[0], layout_[1]);
+    }
     Part& shared = part();
     Made made{term(0, shared, numerators, of_pq), true};
     if (with_transposed_) {
-        copy_tail(layout_[0], layout_[1]);
         if (made.of_pq && shared.transposed_alike) {
             of_qp = of_pq;
         } else {

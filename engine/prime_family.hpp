@@ -11,9 +11,10 @@ namespace sorvellian {
 // request, of (q, p), from the odd parts of their runs (prime_chains). The terms of a family
 // share everything but their tail k! (i-k)! w!: what the cancellation takes of the runs before
 // the tail is worked out once for each denominator length (the tail takes at most two), the
-// denominator's product over them once for each set of values the cancellation takes of them. A term of (q, p) differs only in its leading runs y! x!: where
-// these lose nothing, as x! y! do not, their powers of two lose the same and the two orders of
-// their odd parts give the same product, it is the term of (p, q).
+// denominator's product over those runs once for each set of values the cancellation takes of
+// them, and the product through k! grows with k. A term of (q, p) differs only in its leading
+// runs y! x!: where these lose nothing, as x! y! do not, their powers of two lose the same and
+// the two orders of their odd parts give the same product, it is the term of (p, q).
 class OddPartFamily {
 public:
     // Only for families that has_prime_layout.
