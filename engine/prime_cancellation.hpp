@@ -57,11 +57,8 @@ void transposed_cancellation(const SharedCancellation& of_pq, const PrimeTermLay
 // Whether denominator run y, where no numerator run starts with it, loses its value 2 to a
 // numerator 2: in the first block where it faces one.
 inline bool two_taken(const PrimeTermLayout& t, const Run& y) {
-    int n = y.start; // the numerator position it faces, block after block
-    while (n < t.twos_start) {
-        n += t.denominator_count + 1;
-    }
-    return y.length > 0 && n < t.numerator_count;
+    return y.length > 0 && ((y.start >= t.twos_facing_first && y.start < t.twos_facing_end) ||
+                            y.start < t.twos_facing_next_end);
 }
 
 // The exponent of 2 that the tail runs lose: only their values 2, the numerator's runs and 8s

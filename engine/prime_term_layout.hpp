@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include "engine/odd_parts.hpp"
 #include "model/index_arithmetic.hpp"
 
@@ -30,6 +32,13 @@ struct PrimeTermLayout {
     bool negative;    // (-1)^(i+r) = -1
     int numerator_twos; // the exponent of 2 in the numerator's product
     Run numerator[numerator_runs];
+
+    // The denominator positions that face the numerator's 2s (set with the tail): first ...
+    // end - 1 in one block, 0 ... next_end - 1 in the next (there are fewer 2s than
+    // denominator factors).
+    int twos_facing_first;
+    int twos_facing_end;
+    int twos_facing_next_end;
 
     int fours_start; // [4]^(s+1)
     int fours_count;
@@ -65,6 +74,9 @@ inline void copy_tail(const PrimeTermLayout& from, PrimeTermLayout& to) {
     }
     to.denominator_count = from.denominator_count;
     to.denominator_twos = from.denominator_twos;
+    to.twos_facing_first = from.twos_facing_first;
+    to.twos_facing_end = from.twos_facing_end;
+    to.twos_facing_next_end = from.twos_facing_next_end;
 }
 
 // `family` with the tail of term k.
@@ -80,6 +92,12 @@ inline void set_tail(PrimeTermLayout& t, Index i, Index k, Index w) {
         t.denominator_twos += odd.twos_of_factorial(tail[j]);
     }
     t.denominator_count = end;
+    // Numerator position n stands in block n / (D + 1) and faces denominator position
+    // n % (D + 1) there; the remainder D is passed over.
+    const int stride = end + 1, block = t.twos_start / stride;
+    t.twos_facing_first = t.twos_start - block * stride;
+    t.twos_facing_end = std::min(t.numerator_count - block * stride, end);
+    t.twos_facing_next_end = std::max(std::min(t.numerator_count - (block + 1) * stride, end), 0);
 }
 
 } // namespace sorvellian
