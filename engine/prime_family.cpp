@@ -72,7 +72,7 @@ OddPartFamily::Part& OddPartFamily::new_part() {
 // product times the odd parts of k! is kept as k grows.
 [[gnu::always_inline]] inline double OddPartFamily::times_whole_tail(int orientation,
                                                                     Part& part) const {
-    const OddParts& odd = OddParts::tables();
+    const OddParts& odd = odd_;
     const Run* tail = layout_[orientation].denominator + PrimeTermLayout::shared_runs;
     double& through_k = part.through_k[orientation];
     int& k = part.k[orientation];
@@ -104,7 +104,7 @@ OddPartFamily::Part& OddPartFamily::new_part() {
 
 OddPartFamily::Made OddPartFamily::evaluate(Index k, NumeratorChains& numerators,
                                             PrimeTerm& of_pq, PrimeTerm& of_qp) {
-    set_tail(layout_[0], i_, k, w_);
+    set_tail(layout_[0], i_, k, w_, odd_);
     if (with_transposed_) {
         copy_tail(layout_[0], layout_[1]);
     }

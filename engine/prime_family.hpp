@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/odd_parts.hpp"
 #include "engine/prime_cancellation.hpp"
 #include "engine/prime_chains.hpp"
 #include "engine/prime_term_layout.hpp"
@@ -67,6 +68,7 @@ private:
     double times_whole_tail(int orientation, Part& part) const;
     static constexpr int never_multiplied = 1 << 30;
 
+    const OddParts& odd_ = OddParts::tables();
     Index i_ = 0, w_ = 0;
     bool with_transposed_ = false;
     bool commute_ = false; // the leading runs' odd parts commute
