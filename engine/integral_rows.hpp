@@ -33,22 +33,24 @@
 //      batch allows it (a factor of a factorial always does). A chain shorter than the
 //      longest starts early among the factors 1 that stand before its first factor (exact),
 //      so that nothing is written to even out the lengths.
-//   2. A_prime (prime_terms): no factor lists. A term's lists are runs 2..n of factorials and
-//      powers 8, 2, 4, -1 (prime_term_layout). Exact facts (prime_cancellation): runs that
-//      start at the same position of a block cancel over their common stretch, nowhere else;
-//      the powers cancel only single values 2, 4, 8 of runs, which have no odd part. So the
-//      cancellation is worked out from the runs' start positions, and a side's product is
-//      (-1)^sign 2^twos times the product of the odd parts of its runs' remaining values, in list
-//      order (prime_chains): multiplying by 2^t is exact while no literal partial product
+//   2. A_prime (prime_terms, prime_family): no factor lists. A term's lists are runs 2..n of
+//      factorials and powers 8, 2, 4, -1 (prime_term_layout). Exact facts (prime_cancellation):
+//      runs that start at the same position of a block cancel over their common stretch,
+//      nowhere else, and every numerator run starts in the first block, before the tail; the
+//      powers cancel only single values 2, 4, 8 of runs, which have no odd part. So the
+//      cancellation follows from the runs' start positions, and a side's product is
+//      (-1)^sign 2^twos times the product of the odd parts of its runs' remaining values, in
+//      list order (prime_chains): multiplying by 2^t is exact while no literal partial product
 //      overflows, which holds where the scaled product stays below 2^1023 (the products grow
-//      with every factor). Shared: the numerator 2..A | 2..(r+1) | 2..C of one r continues the
-//      chain of the family with the same A and i one less (C larger by 2); the denominator's
-//      runs before the fours serve all k of a family; what the cancellation takes of them is
-//      kept per denominator length; a first run is a lookup of 1.0 times the odd parts of 3..v.
-//      A term of (q, p) differs only in its leading runs y! x!: where these lose nothing and
-//      their odd parts multiply to the same double in both orders, it is the term of (p, q).
-//      Families whose lists would pass a list's capacity, and terms that come near the double
-//      range, are built as lists and evaluated in groups as before: the terms (i, k, w) of one
+//      with every factor). Shared (prime_family): the numerator 2..A | 2..(r+1) | 2..C of one
+//      r continues the chain of the family with the same A and i one less (C larger by 2);
+//      what the cancellation takes of the runs before the tail, and the denominator's product
+//      over them, serve the terms of a family with the same denominator length, and the
+//      product through k! grows with k; a first run is a lookup of 1.0 times the odd parts of
+//      3..v. A term of (q, p) differs only in its leading runs y! x!: where these lose nothing
+//      and their odd parts multiply to the same double in both orders, it is the term of
+//      (p, q). Families whose lists would pass a list's capacity, and terms that come near the
+//      double range, are built as lists and evaluated in groups: the terms (i, k, w) of one
 //      family share their numerator and the first seven pieces of their denominator, built,
 //      compared and multiplied once for a group whose cancellation runs in the same blocks
 //      (term_batch, transposition).
