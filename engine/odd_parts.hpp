@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-
 #include "arithmetic/product.hpp"
 
 namespace sorvellian {
@@ -18,17 +16,17 @@ namespace odd_parts {
 constexpr int limit = Product::capacity + 2;
 
 struct Tables {
-    double sequence[limit];      // the odd parts above 1 of 2, 3, ..., limit in order
-    int begin_of[limit + 2];     // where those of v, v + 1, ... begin in it
+    double sequence[limit];           // the odd parts above 1 of 2, 3, ..., limit in order
+    int begin_of[limit + 2];          // where those of v, v + 1, ... begin in it
     int twos_of_factorial[limit + 1]; // v2(v!)
-    double odd_factorial[limit + 1];  // the odd part of v!, exact, or 2^53 past it
+    double of_factorial[limit + 1];   // 1.0 times the odd parts of 2 ... v, in order
     Tables();
 };
 
 extern const Tables tables;
 
 // x times the odd parts above 1 of first, first + 1, ..., last, one at a time in that order
-// (x for last < first); 2 <= first, last <= limit.
+// (x for last < first); 1 <= first, last <= limit.
 inline double times_run(double x, int first, int last) {
     const double* f = tables.sequence + tables.begin_of[first];
     const double* const end = tables.sequence + tables.begin_of[last + 1];
@@ -38,14 +36,27 @@ inline double times_run(double x, int first, int last) {
     return x;
 }
 
+// The same from x = 1.0: a lookup where first <= 3.
+inline double run(int first, int last) {
+    return first <= 3 ? tables.of_factorial[last] : times_run(1.0, first, last);
+}
+
 // v2(n!), the exponent of 2 in n!, for 0 <= n <= limit.
 inline int twos_of_factorial(int n) {
     return tables.twos_of_factorial[n];
 }
 
-// The odd part of n!, for 0 <= n <= limit, where it is below 2^53 (and so exact); 2^53 past it.
+// The odd part of n! multiplied out in order, for 0 <= n <= limit: exact while it is below
+// 2^53, and 2^53 or more past it (rounding never takes a product below a power of two it
+// reaches).
 inline double odd_factorial(int n) {
-    return tables.odd_factorial[n];
+    return tables.of_factorial[n];
+}
+
+// Whether the odd parts of x! y! multiply out exactly, in any order: their product is below
+// 2^53, and so is every partial product.
+inline bool exact_in_any_order(int x, int y) {
+    return odd_factorial(x) * odd_factorial(y) < 9007199254740992.0;
 }
 
 } // namespace odd_parts

@@ -10,6 +10,7 @@
 
 #include "arithmetic/factor_lists.hpp"
 #include "arithmetic/product.hpp"
+#include "engine/prime_family.hpp"
 #include "engine/term_batch.hpp"
 #include "engine/transposition.hpp"
 #include "model/interruption.hpp"
@@ -95,6 +96,7 @@ struct Target {
 struct Scratch {
     std::vector<Target> targets, alone, members;
     std::vector<Index> group_keys, group_starts;
+    NumeratorChains numerators;
 
     // This thread's lists, emptied.
     static Scratch& for_this_thread() {
@@ -104,6 +106,7 @@ struct Scratch {
         }
         scratch.group_keys.clear();
         scratch.group_starts.clear();
+        scratch.numerators.start();
         return scratch;
     }
 };
@@ -189,10 +192,12 @@ public:
                         TermLists* transposed)
         : p_(p), q_(q), r_(r), k_first_(k_first), k_last_(k_last),
           w_bound_(prime_w_bound(p, q, r)),
+          odd_part_layouts_(every_family_has_prime_layout(p, q, r, k_first)),
           terms_(sized_term_lists(p, q, r, k_first, k_last)), transposed_(transposed),
           batch_(TermBatch::for_this_thread()), scratch_(Scratch::for_this_thread()),
           targets_(scratch_.targets), alone_(scratch_.alone), members_(scratch_.members),
-          group_keys_(scratch_.group_keys), group_starts_(scratch_.group_starts) {
+          group_keys_(scratch_.group_keys), group_starts_(scratch_.group_starts),
+          numerators_(scratch_.numerators) {
         if (transposed_) {
             *transposed_ = sized_term_lists(q, p, r, k_first, k_last);
         }
@@ -212,6 +217,9 @@ public:
 
 private:
     void add_family(Index i, Index w);
+    void add_family_from_odd_parts(Index i, Index w);
+    Target place(Index i, Index k, Index w);
+    void add_lists(std::size_t count);
     void add_members(Index i, Index w, Index first_k, Index key);
     Index denominator_length(Index i, Index k, Index w) const;
     Index blocks_key(Index i, Index k, Index w) const;
@@ -226,6 +234,7 @@ private:
     void store(const Target& t, double numerator, double denominator);
 
     const Index p_, q_, r_, k_first_, k_last_, w_bound_;
+    const bool odd_part_layouts_; // every family has the layout of the odd-part evaluation
     TermLists terms_;
     TermLists* const transposed_;
     TermBatch& batch_;
@@ -242,6 +251,8 @@ private:
     std::vector<Index>& group_starts_;
     int prefix_ = 0;
     int numerator_count_ = 0;
+    OddPartFamily odd_part_family_; // the family being added, from the odd parts of its runs
+    NumeratorChains& numerators_;
 };
 
 // The length of the denominator of term (i, k, w) of the family being added.
@@ -257,6 +268,10 @@ Index PrimeTermEvaluation::blocks_key(Index i, Index k, Index w) const {
 }
 
 void PrimeTermEvaluation::add_family(Index i, Index w) {
+    if (odd_part_layouts_ || has_prime_layout(p_, q_, r_, i, w, k_first_, std::min(k_last_, i))) {
+        add_family_from_odd_parts(i, w);
+        return;
+    }
     TermBatch::Term& family = batch_.family();
     family.numerator.clear();
     family.denominator.clear();
@@ -296,25 +311,60 @@ void PrimeTermEvaluation::add_family(Index i, Index w) {
     }
 }
 
+// The terms of family (i, w) from the odd parts of their runs, of (p, q) and of (q, p) alike;
+// those near the double range are left to be evaluated alone.
+void PrimeTermEvaluation::add_family_from_odd_parts(Index i, Index w) {
+    odd_part_family_.start(p_, q_, r_, i, w, transposed_ != nullptr);
+    for (Index k = k_first_; k <= std::min(k_last_, i); ++k) {
+        PrimeTerm of_pq, of_qp;
+        const OddPartFamily::Made made = odd_part_family_.evaluate(k, numerators_, of_pq, of_qp);
+        const std::size_t list = static_cast<std::size_t>(k - k_first_);
+        if (terms_.size() <= list) {
+            add_lists(list + 1);
+        }
+        const Target t{i, k, w, list, terms_[list].size(), Pairs::of_pq};
+        terms_[list].push_back(of_pq);
+        if (!made.of_pq) {
+            alone_.push_back(t);
+        }
+        if (transposed_) {
+            (*transposed_)[list].push_back(of_qp);
+            if (!made.of_qp) {
+                alone_.push_back(Target{i, k, w, list, t.position, Pairs::of_qp});
+            }
+        }
+    }
+}
+
+// Lists up to `count` of them, of (p, q) and (q, p) alike.
+void PrimeTermEvaluation::add_lists(std::size_t count) {
+    terms_.resize(count);
+    if (transposed_) {
+        transposed_->resize(count);
+    }
+}
+
+// Term (i, k, w): its place in the lists, made now.
+Target PrimeTermEvaluation::place(Index i, Index k, Index w) {
+    const std::size_t list = static_cast<std::size_t>(k - k_first_);
+    if (terms_.size() <= list) {
+        add_lists(list + 1);
+    }
+    const Target t{i, k, w, list, terms_[list].size(), Pairs::of_pq};
+    terms_[list].emplace_back();
+    if (transposed_) {
+        (*transposed_)[list].emplace_back();
+    }
+    return t;
+}
+
 // The terms of the group of family (i, w) that starts at `first_k`: their places in the lists,
 // made now.
 void PrimeTermEvaluation::add_members(Index i, Index w, Index first_k, Index key) {
     members_.clear();
     for (Index k = first_k; k <= std::min(k_last_, i); ++k) {
-        if (blocks_key(i, k, w) != key) {
-            continue;
-        }
-        const std::size_t list = static_cast<std::size_t>(k - k_first_);
-        if (terms_.size() <= list) {
-            terms_.resize(list + 1);
-            if (transposed_) {
-                transposed_->resize(list + 1);
-            }
-        }
-        members_.push_back({i, k, w, list, terms_[list].size(), Pairs::of_pq});
-        terms_[list].emplace_back();
-        if (transposed_) {
-            (*transposed_)[list].emplace_back();
+        if (blocks_key(i, k, w) == key) {
+            members_.push_back(place(i, k, w));
         }
     }
 }

@@ -175,7 +175,7 @@ bool term_head(Bracket kind, Index p, Index q, Index l, Index w, TermHead& head)
     const int N2 = head.num_start[0];
     head.transposed_exact =
         !(N2 == x - 1 && y >= 2) && !(N2 == y - 1 && x >= 2) &&
-        odd_parts::odd_factorial(x) * odd_parts::odd_factorial(y) < 9007199254740992.0;
+        odd_parts::exact_in_any_order(x, y);
     return true;
 }
 

@@ -1,0 +1,89 @@
+#include "engine/prime_cancellation.hpp"
+
+#include <algorithm>
+
+#include "engine/odd_parts.hpp"
+
+namespace sorvellian {
+
+namespace {
+
+// What denominator runs first ... end - 1 lose, added to `c`. A run that a numerator run starts
+// with loses their common stretch in the first block (and so neither its value 8, which faces a
+// run value there, nor its value 2, cancelled with the stretch); another run may lose its value
+// 8 to a numerator 8 in the first block and its value 2 to a numerator 2.
+void cancel_runs(const PrimeTermLayout& t, int first, int end, PrimeCancellation& c) {
+    for (int d = first; d < end; ++d) {
+        const Run& y = t.denominator[d];
+        if (y.length == 0) {
+            continue;
+        }
+        int j = 0;
+        while (j < PrimeTermLayout::numerator_runs &&
+               !(t.numerator[j].length > 0 && t.numerator[j].start == y.start)) {
+            ++j;
+        }
+        if (j < PrimeTermLayout::numerator_runs) {
+            // both runs end within the first block: y before the fours, the numerator run
+            // before the 2s
+            const int overlap = std::min(t.numerator[j].length, y.length);
+            c.twos += odd_parts::twos_of_factorial(overlap + 1); // the values 2 ... overlap + 1
+            c.numerator_first[j] = 2;
+            c.numerator_last[j] = overlap + 1;
+            c.denominator_lost[d] = overlap;
+            continue;
+        }
+        if (t.eights && y.length > 6 && y.start + 6 < t.eight_count) {
+            c.twos += 3;
+        }
+        c.twos += two_taken(t, y) ? 1 : 0;
+    }
+}
+
+// The values 4 of the numerator runs, in the first block, where they face the fours.
+void cancel_fours(const PrimeTermLayout& t, PrimeCancellation& c) {
+    for (const Run& x : t.numerator) {
+        const int at = x.start + 2;
+        if (x.length >= 3 && at >= t.fours_start && at < t.fours_start + t.fours_count) {
+            c.twos += 2;
+        }
+    }
+}
+
+// `others`, the cancellation of other denominator runs, added to `c`.
+void add(const PrimeCancellation& others, PrimeCancellation& c) {
+    c.twos += others.twos;
+    for (int d = 0; d < PrimeTermLayout::denominator_runs; ++d) {
+        c.denominator_lost[d] += others.denominator_lost[d]; // one of them is 0
+    }
+    // a numerator run starts at one denominator run at most
+    for (int j = 0; j < PrimeTermLayout::numerator_runs; ++j) {
+        if (others.numerator_last[j] >= others.numerator_first[j]) {
+            c.numerator_first[j] = others.numerator_first[j];
+            c.numerator_last[j] = others.numerator_last[j];
+        }
+    }
+}
+
+} // namespace
+
+void shared_cancellation(const PrimeTermLayout& term, SharedCancellation& s) {
+    s.leading = PrimeCancellation{};
+    cancel_runs(term, 0, 2, s.leading);
+    s.middle = PrimeCancellation{};
+    cancel_runs(term, 2, PrimeTermLayout::shared_runs, s.middle);
+    cancel_fours(term, s.middle);
+    s.shared = s.middle;
+    add(s.leading, s.shared);
+}
+
+void transposed_cancellation(const SharedCancellation& of_pq, const PrimeTermLayout& transposed,
+                             SharedCancellation& s) {
+    s.leading = PrimeCancellation{};
+    cancel_runs(transposed, 0, 2, s.leading);
+    s.middle = of_pq.middle;
+    s.shared = of_pq.middle;
+    add(s.leading, s.shared);
+}
+
+} // namespace sorvellian

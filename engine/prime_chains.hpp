@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "engine/prime_cancellation.hpp"
+#include "engine/prime_terms.hpp"
+
+namespace sorvellian {
+
+// The two products of an A_prime term from the odd parts that its cancellation leaves: each
+// side is (-1)^sign 2^twos times the product of the odd parts of its runs' remaining values,
+// in list order. Exact fact: the literal products grow with every factor (all are at least 1
+// in size), so where the scaled product is below 2^1023 none of the literal partial products
+// overflowed, and each was 2^(its twos) times the partial product of the odd parts.
+
+// The numerators' odd-part chains of the terms of one A'(p, q, r), of (p, q) and (q, p)
+// alike: 2..A | 2..(r+1) | 2..C, with A = s - 2i - w and C = 2(s + 2 - i - w) = 2(A + i + 2).
+// Where the cancellation takes none of their values, the chain of a family continues that of
+// the family before it with the same A (i one less): its C is 2 larger. So the chain of each A
+// is kept as far as it was multiplied; a chain that the cancellation cut is kept for the other
+// terms of its family.
+class NumeratorChains {
+public:
+    // Forgets the kept chains: the next term is of another r.
+    void start() {
+        kept_.clear();
+        cut_ = Cut{};
+    }
+    double of(const PrimeTermLayout& term, const PrimeCancellation& cancelled);
+
+private:
+    // The last chain that the cancellation cut, for the other terms of its family.
+    struct Cut {
+        int length[PrimeTermLayout::numerator_runs] = {-1, -1, -1};
+        int first[PrimeTermLayout::numerator_runs];
+        int last[PrimeTermLayout::numerator_runs];
+        double chain = 1.0;
+
+        bool same_as(const PrimeTermLayout& term, const PrimeCancellation& cancelled) const;
+        void remember(const PrimeTermLayout& term, const PrimeCancellation& cancelled);
+    };
+    Cut cut_;
+    struct Kept {
+        int through = -1; // the length of its last run, -1 where nothing is kept
+        double chain = 1.0;
+    };
+    std::vector<Kept> kept_; // by the length of the first run
+};
+
+// Whether the odd parts of the leading runs x! y! of the denominator multiply to the same
+// double in the order of y! x!: always where their product is below 2^53 (every partial
+// product is then exact).
+bool leading_runs_commute(const PrimeTermLayout& term);
+
+// Whether a cancellation takes nothing of the denominator's leading runs.
+inline bool untouched(const PrimeCancellation& leading) {
+    return leading.denominator_lost[0] == 0 && leading.denominator_lost[1] == 0;
+}
+
+// The product of the odd parts of the denominator's runs before the fours, but for the values
+// that the cancellation takes.
+double shared_denominator_chain(const PrimeTermLayout& term, const PrimeCancellation& cancelled);
+
+// (-1)^negative 2^twos chain, exactly, for chain >= 1; false where that could reach 2^1023,
+// where the literal products may overflow.
+inline bool scaled(double chain, int twos, bool negative, double& out) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &chain, sizeof bits);
+    const int exponent = static_cast<int>(bits >> 52) - 1023; // chain is positive
+    if (exponent + twos > 1022) {                             // also where chain is inf or NaN
+        return false;
+    }
+    const std::uint64_t power_bits = static_cast<std::uint64_t>(1023 + twos) << 52;
+    double power;
+    std::memcpy(&power, &power_bits, sizeof power);
+    out = negative ? -(chain * power) : chain * power;
+    return true;
+}
+
+} // namespace sorvellian

@@ -1,0 +1,80 @@
+#include "engine/prime_term_layout.hpp"
+
+#include <algorithm>
+
+#include "arithmetic/factor_lists.hpp"
+#include "arithmetic/product.hpp"
+#include "engine/odd_parts.hpp"
+
+namespace sorvellian {
+
+bool has_prime_layout(Index p, Index q, Index r, Index i, Index w, Index k_first, Index k_last) {
+    const Index s = p + q, u = i + w;
+    if (k_first < 0 || k_last < k_first || i < k_first || w < 0 || r < 1 || p - u < 0 ||
+        q - u < 0 || r - i < 0 || s + 1 - r - u < 0) {
+        return false;
+    }
+    // Both lists, with the longest tail, within a factor list's capacity: their runs then stay
+    // within the tables too.
+    const Index numerator = std::max<Index>(i, 1) + factorial_length(s - 2 * i - w) + 1 + r +
+                            factorial_length(2 * (s + 2 - u)) + 2 * r + std::max<Index>(2 * w - 1, 0) +
+                            1;
+    const Index denominator = factorial_length(p - u) + factorial_length(q - u) +
+                              factorial_length(r - i) + factorial_length(s + 1 - r - u) +
+                              factorial_length(2 * r + 2) + factorial_length(s + 2 - u) + s + 1 +
+                              i + w;
+    static_assert(Product::capacity < odd_parts::limit, "runs within the tables");
+    return numerator <= Product::capacity && denominator <= Product::capacity;
+}
+
+bool every_family_has_prime_layout(Index p, Index q, Index r, Index k_first) {
+    // The families of the sums, i = k_first ... g and w = 0 ... min(p, q, s + 1 - r) - i, have
+    // no negative factorial; their lists are at most this long.
+    const Index s = p + q, c = std::min(p, q);
+    const Index numerator = (c + 1) + s + 1 + r + 2 * (s + 2) + 2 * r + 2 * c + 1;
+    const Index denominator = p + q + r + (s + 1) + (2 * r + 2) + (s + 2) + (s + 1) + 2 * c;
+    return k_first >= 0 && r >= 1 && p >= 0 && q >= 0 && s + 1 - r >= 0 &&
+           numerator <= Product::capacity && denominator <= Product::capacity;
+}
+
+PrimeTermLayout family_layout(Index p, Index q, Index r, Index i, Index w) {
+    // within a list's capacity (has_prime_layout), so in int range
+    const int s = static_cast<int>(p + q), u = static_cast<int>(i + w), ii = static_cast<int>(i),
+              ww = static_cast<int>(w), rr = static_cast<int>(r);
+    const int x = static_cast<int>(p) - u, y = static_cast<int>(q) - u;
+    PrimeTermLayout t;
+    int end = 0;
+    auto run = [&](int n) { // the run of n! placed at `end`
+        const Run placed{end, n >= 2 ? n - 1 : 0};
+        end += placed.length;
+        return placed;
+    };
+    t.eights = ii >= 1;
+    t.eight_count = std::max(ii, 1);
+    end = t.eight_count;
+    t.numerator[0] = run(s - 2 * ii - ww);
+    t.negative = (ii + rr) % 2 != 0;
+    end += 1;
+    t.numerator[1] = run(rr + 1);
+    t.numerator[2] = run(2 * (s + 2 - u));
+    t.twos_start = end;
+    const int twos = 2 * rr + std::max(2 * ww - 1, 0) + 1;
+    t.numerator_count = end + twos;
+    t.numerator_twos = 3 * ii + twos + odd_parts::twos_of_factorial(s - 2 * ii - ww) +
+                       odd_parts::twos_of_factorial(rr + 1) + odd_parts::twos_of_factorial(2 * (s + 2 - u));
+
+    end = 0;
+    const int shared[PrimeTermLayout::shared_runs] = {x, y, rr - ii, s + 1 - rr - u, 2 * rr + 2,
+                                                      s + 2 - u};
+    t.shared_twos = 2 * (s + 1);
+    for (int j = 0; j < PrimeTermLayout::shared_runs; ++j) {
+        t.denominator[j] = run(shared[j]);
+        t.shared_twos += odd_parts::twos_of_factorial(shared[j]);
+    }
+    t.fours_start = end;
+    t.fours_count = s + 1;
+    set_tail(t, 0, 0, 0);
+    return t;
+}
+
+} // namespace sorvellian

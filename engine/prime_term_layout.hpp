@@ -1,0 +1,102 @@
+#pragma once
+
+#include <algorithm>
+
+#include "engine/odd_parts.hpp"
+#include "model/index_arithmetic.hpp"
+
+namespace sorvellian {
+
+// Where the pieces of the factor lists of an A_prime term (i, k, w) of A'(p, q, r) stand,
+// without the lists themselves (s = p + q, u = i + w):
+//   numerator    [8]^i or a single 1 (i = 0) | 2..(s-2i-w) | (-1)^(i+r) | 2..(r+1) |
+//                2..2(s+2-u) | [2]^(2r) [2]^(2w-1) (w >= 1) 2
+//   denominator  2..(x) | 2..(y) | 2..(r-i) | 2..(s+1-r-u) | 2..(2r+2) | 2..(s+2-u) |
+//                [4]^(s+1) | 2..k | 2..(i-k) | 2..w
+// with x = p - u, y = q - u (swapped for the term of (q, p)). Each factorial is a run of the
+// values 2, 3, ..., length + 1; the powers are constants; only the runs have odd parts.
+struct Run {
+    int start;  // list position of the value 2
+    int length; // values 2 ... length + 1
+};
+
+struct PrimeTermLayout {
+    static constexpr int numerator_runs = 3;
+    static constexpr int shared_runs = 6; // the denominator's runs before [4]^(s+1)
+    static constexpr int denominator_runs = 9;
+
+    bool eights;      // positions 0 ... eight_count - 1 hold 8 (else a single 1)
+    int eight_count;
+    int twos_start;   // the numerator's last positions, twos_start ... numerator_count - 1, hold 2
+    int numerator_count;
+    bool negative;    // (-1)^(i+r) = -1
+    int numerator_twos; // the exponent of 2 in the numerator's product
+    Run numerator[numerator_runs];
+
+    // The denominator positions that face the numerator's 2s (set with the tail): first ...
+    // end - 1 in one block, 0 ... next_end - 1 in the next (there are fewer 2s than
+    // denominator factors).
+    int twos_facing_first;
+    int twos_facing_end;
+    int twos_facing_next_end;
+
+    int fours_start; // [4]^(s+1)
+    int fours_count;
+    int shared_twos; // the exponent of 2 in the denominator's product before the tail
+    int denominator_count;
+    int denominator_twos;
+    Run denominator[denominator_runs];
+};
+
+// Whether the terms of family (i, w) of A'(p, q, r), k = k_first ... k_last, have the shape
+// above, within the capacity of a factor list and the tables of odd_parts.
+bool has_prime_layout(Index p, Index q, Index r, Index i, Index w, Index k_first, Index k_last);
+
+// Whether every family of A'(p, q, r) with i >= k_first has it (a bound on the longest lists).
+bool every_family_has_prime_layout(Index p, Index q, Index r, Index k_first);
+
+// The layout of family (i, w) of (p, q); its tail k! (i-k)! w! is set by set_tail. Only for
+// families that has_prime_layout.
+PrimeTermLayout family_layout(Index p, Index q, Index r, Index i, Index w);
+
+// The layout of the same family of (q, p): the leading runs x! y! become y! x!.
+inline PrimeTermLayout transposed_layout(const PrimeTermLayout& t) {
+    PrimeTermLayout transposed = t;
+    transposed.denominator[0].length = t.denominator[1].length;
+    transposed.denominator[1] = Run{t.denominator[1].length, t.denominator[0].length};
+    return transposed;
+}
+
+// The tail of `from` set in `to`, a layout of the same family in the other orientation.
+inline void copy_tail(const PrimeTermLayout& from, PrimeTermLayout& to) {
+    for (int j = PrimeTermLayout::shared_runs; j < PrimeTermLayout::denominator_runs; ++j) {
+        to.denominator[j] = from.denominator[j];
+    }
+    to.denominator_count = from.denominator_count;
+    to.denominator_twos = from.denominator_twos;
+    to.twos_facing_first = from.twos_facing_first;
+    to.twos_facing_end = from.twos_facing_end;
+    to.twos_facing_next_end = from.twos_facing_next_end;
+}
+
+// `family` with the tail of term k.
+inline void set_tail(PrimeTermLayout& t, Index i, Index k, Index w) {
+    const int tail[3] = {static_cast<int>(k), static_cast<int>(i - k), static_cast<int>(w)};
+    int end = t.fours_start + t.fours_count;
+    t.denominator_twos = t.shared_twos;
+    for (int j = 0; j < 3; ++j) {
+        const int length = tail[j] >= 2 ? tail[j] - 1 : 0;
+        t.denominator[PrimeTermLayout::shared_runs + j] = Run{end, length};
+        end += length;
+        t.denominator_twos += odd_parts::twos_of_factorial(tail[j]);
+    }
+    t.denominator_count = end;
+    // Numerator position n stands in block n / (D + 1) and faces denominator position
+    // n % (D + 1) there; the remainder D is passed over.
+    const int stride = end + 1, block = t.twos_start / stride;
+    t.twos_facing_first = t.twos_start - block * stride;
+    t.twos_facing_end = std::min(t.numerator_count - block * stride, end);
+    t.twos_facing_next_end = std::max(std::min(t.numerator_count - (block + 1) * stride, end), 0);
+}
+
+} // namespace sorvellian

@@ -1,0 +1,100 @@
+// Every A_prime term of the pairs up to 12, as the engine forms its two products (from the odd
+// parts of its runs, with the powers of two and the sign applied at the end), against the term's
+// literal factor lists cancelled by position and multiplied out: bit for bit, in both
+// orientations. The sums over the terms are compared with the literal model elsewhere; here
+// each exact fact the engine relies on is checked term by term, where a slip cannot hide in a
+// sum.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+
+#include "arithmetic/factor_lists.hpp"
+#include "arithmetic/fac.hpp"
+#include "arithmetic/ipow.hpp"
+#include "arithmetic/product.hpp"
+#include "engine/prime_terms.hpp"
+
+namespace {
+
+using sorvellian::Fac;
+using sorvellian::Index;
+using sorvellian::ipow;
+using sorvellian::PrimeTerm;
+using sorvellian::Product;
+
+Product factorial(Index n) {
+    return Product(Fac(static_cast<int>(n < 0 ? 0 : n)));
+}
+
+// The integer lists of term (i, k, w) of A'(p, q, r) as the literal evaluation builds them
+// (without the floating factors, which the engine applies later), cancelled by position and
+// multiplied out from 1.0.
+PrimeTerm literal_term(Index p, Index q, Index r, Index i, Index k, Index w) {
+    const Index s = p + q;
+    Product numerator = ipow(8, i) * factorial(s - 2 * i - w) * ipow(-1, i + r) *
+                        factorial(r + 1) * factorial(2 * (s + 2 - i - w)) * ipow(2, 2 * r);
+    if (w >= 1) {
+        numerator *= ipow(2, 2 * w - 1);
+    }
+    numerator *= 2;
+    Product denominator = factorial(p - i - w) * factorial(q - i - w) * factorial(r - i) *
+                          factorial(s + 1 - i - r - w) * factorial(2 * r + 2) *
+                          factorial(s + 2 - i - w) * ipow(4, s + 1) * factorial(k) *
+                          factorial(i - k) * factorial(w);
+    sorvellian::cancel_by_position(numerator.int_factors, numerator.int_count,
+                                   denominator.int_factors, denominator.int_count);
+    return {numerator.eval(), denominator.eval()};
+}
+
+// Every term of the lists of A'(p, q, .) (layout of prime_terms_of_pair) against the literal one.
+void expect_literal_terms(Index p, Index q, const sorvellian::PrimeTermsOfPair& terms) {
+    for (Index r = 1; r <= p + q + 1; ++r) {
+        const auto& of_r = terms[static_cast<std::size_t>(r - 1)];
+        const Index g = sorvellian::last_index(p, q, r);
+        const Index w_bound = sorvellian::prime_w_bound(p, q, r);
+        for (Index k = 0; k < static_cast<Index>(of_r.size()); ++k) {
+            std::size_t position = 0;
+            for (Index i = k; i <= g; ++i) {
+                for (Index w = 0; w <= w_bound - i; ++w, ++position) {
+                    ASSERT_LT(position, of_r[static_cast<std::size_t>(k)].size());
+                    const PrimeTerm& fast = of_r[static_cast<std::size_t>(k)][position];
+                    const PrimeTerm literal = literal_term(p, q, r, i, k, w);
+                    const std::string term = "(p, q, r, i, k, w) = (" + std::to_string(p) +
+                                             ", " + std::to_string(q) + ", " + std::to_string(r) +
+                                             ", " + std::to_string(i) + ", " + std::to_string(k) +
+                                             ", " + std::to_string(w) + ")";
+                    ASSERT_EQ(fast.numerator, literal.numerator) << term;
+                    ASSERT_EQ(fast.denominator, literal.denominator) << term;
+                }
+            }
+            ASSERT_EQ(position, of_r[static_cast<std::size_t>(k)].size());
+        }
+    }
+}
+
+TEST(PrimeTerms, EveryTermOfThePairsUpTo12IsTheLiteralOne) {
+    for (Index p = 0; p <= 12; ++p) {
+        for (Index q = 0; q <= p; ++q) {
+            sorvellian::PrimeTermsOfPair transposed;
+            const sorvellian::PrimeTermsOfPair terms =
+                sorvellian::prime_terms_of_pair(p, q, &transposed);
+            expect_literal_terms(p, q, terms);
+            expect_literal_terms(q, p, transposed);
+        }
+    }
+}
+
+// Pairs whose terms come near the double range and past it: the odd-part products are scaled
+// only where no literal partial product can overflow; the others are multiplied out literally.
+TEST(PrimeTerms, TermsNearAndPastTheDoubleRangeAreTheLiteralOnes) {
+    for (const auto& pq : {std::pair<Index, Index>{24, 24}, {28, 27}, {40, 2}}) {
+        sorvellian::PrimeTermsOfPair transposed;
+        const sorvellian::PrimeTermsOfPair terms =
+            sorvellian::prime_terms_of_pair(pq.first, pq.second, &transposed);
+        expect_literal_terms(pq.first, pq.second, terms);
+        expect_literal_terms(pq.second, pq.first, transposed);
+    }
+}
+
+} // namespace
