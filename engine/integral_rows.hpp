@@ -86,8 +86,9 @@
 //      over the terms of an r (i ascending, then k ascending) adds each value to its sum in
 //      the literal loop order, for all l at once.
 //   5. Transposed pairs: a term of (q, p) has the same numerator as that of (p, q), and its
-//      denominator differs only in its first two factorials; transposition tells when the two
-//      values are the same double, so one evaluation serves both rows. Both orders x! y! and
+//      denominator differs only in its first two factorials. Steps 1 and 2 decide from the
+//      runs when the two values are the same double; for terms evaluated from their lists,
+//      transposition decides it, so one evaluation serves both rows. Both orders x! y! and
 //      y! x! begin with 2 ... min(x, y), where the cancellation removes the same factors
 //      alike, so only the positions past it are compared (one walk for both orders).
 //   6. Rows are kept in the store under their pair (and mass fractions for A_prime); a row of

@@ -52,8 +52,8 @@ double NumeratorChains::of(const PrimeTermLayout& t, const PrimeCancellation& c)
             cut_.remember(t, c);
             cut_.chain = 1.0;
             for (int j = 0; j < runs; ++j) {
-                cut_.chain = times_run_without(cut_.chain, t.numerator[j], c.numerator_first[j],
-                                       c.numerator_last[j]);
+                cut_.chain = times_run_without(cut_.chain, t.numerator[j],
+                                               c.numerator_first[j], c.numerator_last[j]);
             }
         }
         return cut_.chain;

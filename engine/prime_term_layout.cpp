@@ -61,7 +61,8 @@ PrimeTermLayout family_layout(Index p, Index q, Index r, Index i, Index w) {
     const int twos = 2 * rr + std::max(2 * ww - 1, 0) + 1;
     t.numerator_count = end + twos;
     t.numerator_twos = 3 * ii + twos + odd_parts::twos_of_factorial(s - 2 * ii - ww) +
-                       odd_parts::twos_of_factorial(rr + 1) + odd_parts::twos_of_factorial(2 * (s + 2 - u));
+                       odd_parts::twos_of_factorial(rr + 1) +
+                       odd_parts::twos_of_factorial(2 * (s + 2 - u));
 
     end = 0;
     const int shared[PrimeTermLayout::shared_runs] = {x, y, rr - ii, s + 1 - rr - u, 2 * rr + 2,
