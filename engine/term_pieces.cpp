@@ -173,20 +173,20 @@ bool term_head(Bracket kind, Index p, Index q, Index l, Index w, TermHead& head)
     }
     const int x = t.denominator[0].last, y = t.denominator[1].last; // p - w, q - w (or 1)
     const int N2 = head.num_start[0];
-    head.transposed_exact =
-        !(N2 == x - 1 && y >= 2) && !(N2 == y - 1 && x >= 2) &&
-        odd_parts::exact_in_any_order(x, y);
+    head.transposed_exact = !(N2 == x - 1 && y >= 2) && !(N2 == y - 1 && x >= 2) &&
+                            odd_parts::exact_in_any_order(x, y);
     return true;
 }
 
-bool term_pieces(const TermHead& head, Index r, TermPieces& t, Transposed* transposed) {
-    if (r < 0 || 2 * r + 2 > odd_parts::limit) {
-        return false;
-    }
+namespace {
+
+// The pieces of term r of `head`, uncancelled, and where they stand; false where the lists
+// would not fit, a run of the numerator would stand past the first block of the cancellation
+// or F past the second.
+bool lay_out(const TermHead& head, int R, TermPieces& t, Layout& at) {
     const Bracket kind = head.kind;
-    const int R = static_cast<int>(r), W = head.w, S = head.p + head.q;
+    const int W = head.w, S = head.p + head.q;
     t = head.pieces;
-    Layout at;
     std::copy(head.den_start, head.den_start + 5, at.den_start);
     const int den_n[3] = {R - W, S - R - W + 1, 2 * R + 2};
     int start = at.den_start[4];
@@ -213,12 +213,22 @@ bool term_pieces(const TermHead& head, Index r, TermPieces& t, Transposed* trans
     at.num_start[3] = start = at.num_start[2] + 2 * (S - W + 2) - 1;
     at.tail_factor = R == 0 ? 1 : kind == Bracket::A ? 4 : 2;
     at.F_at = start + std::max(kind == Bracket::A ? R : 2 * R, 1);
-    // The lists fit, the runs of the numerator lie in the first block of the cancellation,
-    // and F in the first or the second.
-    if (at.F_at + 1 > Product::capacity || at.den_count > Product::capacity ||
-        at.num_start[3] > at.den_count || at.F_at > 2 * at.den_count) {
+    return at.F_at + 1 <= Product::capacity && at.den_count <= Product::capacity &&
+           at.num_start[3] <= at.den_count && at.F_at <= 2 * at.den_count;
+}
+
+} // namespace
+
+bool term_pieces(const TermHead& head, Index r, TermPieces& t, Transposed* transposed) {
+    if (r < 0 || 2 * r + 2 > odd_parts::limit) {
         return false;
     }
+    const int R = static_cast<int>(r), W = head.w;
+    Layout at;
+    if (!lay_out(head, R, t, at)) {
+        return false;
+    }
+    const Bracket kind = head.kind;
     const int F = integer_factor(polynomial_F(head.p, head.q, R, head.l, W));
     t.negative = (kind == Bracket::A ? R + head.l + W : R + W) % 2 != 0;
     if (transposed) {
