@@ -11,19 +11,20 @@ namespace {
 // What denominator runs first ... end - 1 lose, added to `c`. A run that a numerator run starts
 // with loses their common stretch in the first block (and so neither its value 8, which faces a
 // run value there, nor its value 2, cancelled with the stretch); another run may lose its value
-// 8 to a numerator 8 in the first block and its value 2 to a numerator 2.
+// 8 to a numerator 8 in the first block and its value 2 to a numerator 2. The runs of both
+// sides stand in the order of their starts, so one pass over both finds the pairs.
 void cancel_runs(const PrimeTermLayout& t, int first, int end, PrimeCancellation& c) {
+    int j = 0; // the first numerator run that may start with a later denominator run
     for (int d = first; d < end; ++d) {
         const Run& y = t.denominator[d];
         if (y.length == 0) {
             continue;
         }
-        int j = 0;
         while (j < PrimeTermLayout::numerator_runs &&
-               !(t.numerator[j].length > 0 && t.numerator[j].start == y.start)) {
+               (t.numerator[j].start < y.start || t.numerator[j].length == 0)) {
             ++j;
         }
-        if (j < PrimeTermLayout::numerator_runs) {
+        if (j < PrimeTermLayout::numerator_runs && t.numerator[j].start == y.start) {
             // both runs end within the first block: y before the fours, the numerator run
             // before the 2s
             const int overlap = std::min(t.numerator[j].length, y.length);
