@@ -74,7 +74,6 @@ PrimeTermLayout family_layout(Index p, Index q, Index r, Index i, Index w) {
     }
     t.fours_start = end;
     t.fours_count = s + 1;
-    set_tail(t, 0, 0, 0);
     return t;
 }
 
