@@ -51,40 +51,21 @@ void cancel_fours(const PrimeTermLayout& t, PrimeCancellation& c) {
     }
 }
 
-// `others`, the cancellation of other denominator runs, added to `c`.
-void add(const PrimeCancellation& others, PrimeCancellation& c) {
-    c.twos += others.twos;
-    for (int d = 0; d < PrimeTermLayout::denominator_runs; ++d) {
-        c.denominator_lost[d] += others.denominator_lost[d]; // one of them is 0
-    }
-    // a numerator run starts at one denominator run at most
-    for (int j = 0; j < PrimeTermLayout::numerator_runs; ++j) {
-        if (others.numerator_last[j] >= others.numerator_first[j]) {
-            c.numerator_first[j] = others.numerator_first[j];
-            c.numerator_last[j] = others.numerator_last[j];
-        }
-    }
-}
-
 } // namespace
 
 void shared_cancellation(const PrimeTermLayout& term, SharedCancellation& s) {
-    s.leading = PrimeCancellation{};
-    cancel_runs(term, 0, 2, s.leading);
     s.middle = PrimeCancellation{};
     cancel_runs(term, 2, PrimeTermLayout::shared_runs, s.middle);
     cancel_fours(term, s.middle);
     s.shared = s.middle;
-    add(s.leading, s.shared);
+    cancel_runs(term, 0, 2, s.shared);
 }
 
 void transposed_cancellation(const SharedCancellation& of_pq, const PrimeTermLayout& transposed,
                              SharedCancellation& s) {
-    s.leading = PrimeCancellation{};
-    cancel_runs(transposed, 0, 2, s.leading);
     s.middle = of_pq.middle;
     s.shared = of_pq.middle;
-    add(s.leading, s.shared);
+    cancel_runs(transposed, 0, 2, s.shared);
 }
 
 } // namespace sorvellian

@@ -54,11 +54,6 @@ private:
 // product is then exact).
 bool leading_runs_commute(const PrimeTermLayout& term);
 
-// Whether a cancellation takes nothing of the denominator's leading runs.
-inline bool untouched(const PrimeCancellation& leading) {
-    return leading.denominator_lost[0] == 0 && leading.denominator_lost[1] == 0;
-}
-
 // The product of the odd parts of the denominator's runs before the fours, but for the values
 // that the cancellation takes.
 double shared_denominator_chain(const PrimeTermLayout& term, const PrimeCancellation& cancelled);

@@ -57,9 +57,10 @@ OddPartFamily::Part& OddPartFamily::new_part() {
     part.shared_chain[0] = shared_chains_[0].of(layout_[0], part.cancellation[0].shared);
     if (with_transposed_) {
         transposed_cancellation(part.cancellation[0], layout_[1], part.cancellation[1]);
-        const PrimeCancellation& a = part.cancellation[0].leading;
-        const PrimeCancellation& b = part.cancellation[1].leading;
-        part.transposed_alike = commute_ && a.twos == b.twos && untouched(a) && untouched(b);
+        const SharedCancellation& a = part.cancellation[0];
+        const SharedCancellation& b = part.cancellation[1];
+        part.transposed_alike = commute_ && a.leading_twos() == b.leading_twos() &&
+                                a.leading_whole() && b.leading_whole();
         // alike, the two orders give the same product over the leading runs and go on alike
         part.shared_chain[1] = part.transposed_alike
                                    ? part.shared_chain[0]
