@@ -8,23 +8,33 @@ namespace sorvellian {
 
 namespace {
 
+// The numerator run of some values that starts at denominator position `start` in the first
+// block, or numerator_runs where none does. The numerator's runs stand in the order of their
+// starts, so none does before the first or after the last.
+int numerator_run_at(const PrimeTermLayout& t, int start) {
+    constexpr int runs = PrimeTermLayout::numerator_runs;
+    if (start < t.numerator[0].start || start > t.numerator[runs - 1].start) {
+        return runs;
+    }
+    int j = 0;
+    while (j < runs && !(t.numerator[j].length > 0 && t.numerator[j].start == start)) {
+        ++j;
+    }
+    return j;
+}
+
 // What denominator runs first ... end - 1 lose, added to `c`. A run that a numerator run starts
 // with loses their common stretch in the first block (and so neither its value 8, which faces a
 // run value there, nor its value 2, cancelled with the stretch); another run may lose its value
-// 8 to a numerator 8 in the first block and its value 2 to a numerator 2. The runs of both
-// sides stand in the order of their starts, so one pass over both finds the pairs.
+// 8 to a numerator 8 in the first block and its value 2 to a numerator 2.
 void cancel_runs(const PrimeTermLayout& t, int first, int end, PrimeCancellation& c) {
-    int j = 0; // the first numerator run that may start with a later denominator run
     for (int d = first; d < end; ++d) {
         const Run& y = t.denominator[d];
         if (y.length == 0) {
             continue;
         }
-        while (j < PrimeTermLayout::numerator_runs &&
-               (t.numerator[j].start < y.start || t.numerator[j].length == 0)) {
-            ++j;
-        }
-        if (j < PrimeTermLayout::numerator_runs && t.numerator[j].start == y.start) {
+        const int j = numerator_run_at(t, y.start);
+        if (j < PrimeTermLayout::numerator_runs) {
             // both runs end within the first block: y before the fours, the numerator run
             // before the 2s
             const int overlap = std::min(t.numerator[j].length, y.length);
