@@ -22,7 +22,8 @@ void OddPartFamily::start(Index p, Index q, Index r, Index i, Index w, bool with
     shared_chains_[1].forget();
 }
 
-double OddPartFamily::SharedChain::of(const PrimeTermLayout& t, const PrimeCancellation& c) {
+[[gnu::always_inline]] inline double OddPartFamily::SharedChain::of(const PrimeTermLayout& t,
+                                                                    const PrimeCancellation& c) {
     constexpr int runs = PrimeTermLayout::shared_runs;
     if (!valid_ || !std::equal(c.denominator_lost, c.denominator_lost + runs, lost_)) {
         chain_ = shared_denominator_chain(t, c);
