@@ -10,7 +10,7 @@ void OddPartFamily::start(Index p, Index q, Index r, Index i, Index w, bool with
     i_ = i;
     w_ = w;
     with_transposed_ = with_transposed;
-    layout_[0] = family_layout(p, q, r, i, w);
+    family_layout(p, q, r, i, w, layout_[0]);
     commute_ = with_transposed && leading_runs_commute(layout_[0]);
     if (with_transposed) {
         layout_[1] = transposed_layout(layout_[0]);
