@@ -10,17 +10,19 @@ namespace {
 
 // The numerator run of some values that starts at denominator position `start` in the first
 // block, or numerator_runs where none does. The numerator's runs stand in the order of their
-// starts, so none does before the first or after the last.
+// starts, so none does before the first or after the last; and no two start together (the
+// sign stands between the first two, and the second, (r+1)!, has values).
 int numerator_run_at(const PrimeTermLayout& t, int start) {
     constexpr int runs = PrimeTermLayout::numerator_runs;
     if (start < t.numerator[0].start || start > t.numerator[runs - 1].start) {
         return runs;
     }
-    int j = 0;
-    while (j < runs && !(t.numerator[j].length > 0 && t.numerator[j].start == start)) {
-        ++j;
+    for (int j = 0; j < runs; ++j) {
+        if (t.numerator[j].start == start) {
+            return t.numerator[j].length > 0 ? j : runs;
+        }
     }
-    return j;
+    return runs;
 }
 
 // What denominator runs first ... end - 1 lose, added to `c`. A run that a numerator run starts
