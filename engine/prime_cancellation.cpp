@@ -53,8 +53,12 @@ void cancel_runs(const PrimeTermLayout& t, int first, int end, PrimeCancellation
     }
 }
 
-// The values 4 of the numerator runs, in the first block, where they face the fours.
+// The values 4 of the numerator runs, in the first block, where they face the fours: none where
+// that of the last run stands before them (the runs stand in the order of their starts).
 void cancel_fours(const PrimeTermLayout& t, PrimeCancellation& c) {
+    if (t.numerator[PrimeTermLayout::numerator_runs - 1].start + 2 < t.fours_start) {
+        return;
+    }
     for (const Run& x : t.numerator) {
         const int at = x.start + 2;
         if (x.length >= 3 && at >= t.fours_start && at < t.fours_start + t.fours_count) {
