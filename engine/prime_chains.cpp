@@ -57,12 +57,4 @@ double NumeratorChains::cut_chain(const PrimeTermLayout& t, const PrimeCancellat
     return cut_.chain;
 }
 
-double shared_denominator_chain(const PrimeTermLayout& t, const PrimeCancellation& c) {
-    double x = odd_parts::run(c.denominator_lost[0] + 2, t.denominator[0].length + 1);
-    for (int j = 1; j < PrimeTermLayout::shared_runs; ++j) {
-        x = odd_parts::times_run(x, c.denominator_lost[j] + 2, t.denominator[j].length + 1);
-    }
-    return x;
-}
-
 } // namespace sorvellian

@@ -81,8 +81,15 @@ inline double NumeratorChains::of(const PrimeTermLayout& t, const PrimeCancellat
 bool leading_runs_commute(const PrimeTermLayout& term);
 
 // The product of the odd parts of the denominator's runs before the fours, but for the values
-// that the cancellation takes.
-double shared_denominator_chain(const PrimeTermLayout& term, const PrimeCancellation& cancelled);
+// that the cancellation takes (inline: once for most parts of every family).
+[[gnu::always_inline]] inline double shared_denominator_chain(const PrimeTermLayout& t,
+                                                              const PrimeCancellation& c) {
+    double x = odd_parts::run(c.denominator_lost[0] + 2, t.denominator[0].length + 1);
+    for (int j = 1; j < PrimeTermLayout::shared_runs; ++j) {
+        x = odd_parts::times_run(x, c.denominator_lost[j] + 2, t.denominator[j].length + 1);
+    }
+    return x;
+}
 
 // (-1)^negative 2^twos chain, exactly, for chain >= 1; false where that could reach 2^1023,
 // where the literal products may overflow.
