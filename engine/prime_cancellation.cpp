@@ -8,6 +8,23 @@ namespace sorvellian {
 
 namespace {
 
+// The numerator run of some values that starts at denominator position `start` in the first
+// block, or numerator_runs where none does. The numerator's runs stand in the order of their
+// starts, so none does before the first or after the last; and no two start together (the
+// sign stands between the first two, and the second, (r+1)!, has values).
+int numerator_run_at(const PrimeTermLayout& t, int start) {
+    constexpr int runs = PrimeTermLayout::numerator_runs;
+    if (start < t.numerator[0].start || start > t.numerator[runs - 1].start) {
+        return runs;
+    }
+    for (int j = 0; j < runs; ++j) {
+        if (t.numerator[j].start == start) {
+            return t.numerator[j].length > 0 ? j : runs;
+        }
+    }
+    return runs;
+}
+
 // What denominator runs first ... end - 1 lose, added to `c`. A run that a numerator run starts
 // with loses their common stretch in the first block (and so neither its value 8, which faces a
 // run value there, nor its value 2, cancelled with the stretch); another run may lose its value
@@ -18,11 +35,7 @@ void cancel_runs(const PrimeTermLayout& t, int first, int end, PrimeCancellation
         if (y.length == 0) {
             continue;
         }
-        int j = 0;
-        while (j < PrimeTermLayout::numerator_runs &&
-               !(t.numerator[j].length > 0 && t.numerator[j].start == y.start)) {
-            ++j;
-        }
+        const int j = numerator_run_at(t, y.start);
         if (j < PrimeTermLayout::numerator_runs) {
             // both runs end within the first block: y before the fours, the numerator run
             // before the 2s
@@ -40,8 +53,12 @@ void cancel_runs(const PrimeTermLayout& t, int first, int end, PrimeCancellation
     }
 }
 
-// The values 4 of the numerator runs, in the first block, where they face the fours.
+// The values 4 of the numerator runs, in the first block, where they face the fours: none where
+// that of the last run stands before them (the runs stand in the order of their starts).
 void cancel_fours(const PrimeTermLayout& t, PrimeCancellation& c) {
+    if (t.numerator[PrimeTermLayout::numerator_runs - 1].start + 2 < t.fours_start) {
+        return;
+    }
     for (const Run& x : t.numerator) {
         const int at = x.start + 2;
         if (x.length >= 3 && at >= t.fours_start && at < t.fours_start + t.fours_count) {
@@ -50,40 +67,21 @@ void cancel_fours(const PrimeTermLayout& t, PrimeCancellation& c) {
     }
 }
 
-// `others`, the cancellation of other denominator runs, added to `c`.
-void add(const PrimeCancellation& others, PrimeCancellation& c) {
-    c.twos += others.twos;
-    for (int d = 0; d < PrimeTermLayout::denominator_runs; ++d) {
-        c.denominator_lost[d] += others.denominator_lost[d]; // one of them is 0
-    }
-    // a numerator run starts at one denominator run at most
-    for (int j = 0; j < PrimeTermLayout::numerator_runs; ++j) {
-        if (others.numerator_last[j] >= others.numerator_first[j]) {
-            c.numerator_first[j] = others.numerator_first[j];
-            c.numerator_last[j] = others.numerator_last[j];
-        }
-    }
-}
-
 } // namespace
 
 void shared_cancellation(const PrimeTermLayout& term, SharedCancellation& s) {
-    s.leading = PrimeCancellation{};
-    cancel_runs(term, 0, 2, s.leading);
     s.middle = PrimeCancellation{};
     cancel_runs(term, 2, PrimeTermLayout::shared_runs, s.middle);
     cancel_fours(term, s.middle);
     s.shared = s.middle;
-    add(s.leading, s.shared);
+    cancel_runs(term, 0, 2, s.shared);
 }
 
 void transposed_cancellation(const SharedCancellation& of_pq, const PrimeTermLayout& transposed,
                              SharedCancellation& s) {
-    s.leading = PrimeCancellation{};
-    cancel_runs(transposed, 0, 2, s.leading);
     s.middle = of_pq.middle;
     s.shared = of_pq.middle;
-    add(s.leading, s.shared);
+    cancel_runs(transposed, 0, 2, s.shared);
 }
 
 } // namespace sorvellian

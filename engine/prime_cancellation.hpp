@@ -43,9 +43,15 @@ struct PrimeCancellation {
 // of their leading runs x! y!, which leave all other runs where they are: those lose the same in
 // both orientations.
 struct SharedCancellation {
-    PrimeCancellation leading; // runs 0, 1
-    PrimeCancellation middle;  // runs 2 ... 5 and the fours
-    PrimeCancellation shared;  // both
+    PrimeCancellation middle; // runs 2 ... 5 and the fours
+    PrimeCancellation shared; // with the leading runs 0, 1
+
+    // The exponent of 2 that the leading runs lose.
+    int leading_twos() const { return shared.twos - middle.twos; }
+    // Whether the leading runs lose no values to a numerator run.
+    bool leading_whole() const {
+        return shared.denominator_lost[0] == 0 && shared.denominator_lost[1] == 0;
+    }
 };
 
 // That of `term`, whose tail is set, into `s`.

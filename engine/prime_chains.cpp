@@ -45,41 +45,16 @@ void NumeratorChains::Cut::remember(const PrimeTermLayout& t, const PrimeCancell
     }
 }
 
-double NumeratorChains::of(const PrimeTermLayout& t, const PrimeCancellation& c) {
-    constexpr int runs = PrimeTermLayout::numerator_runs;
-    if (!c.numerator_whole()) {
-        if (!cut_.same_as(t, c)) {
-            cut_.remember(t, c);
-            cut_.chain = 1.0;
-            for (int j = 0; j < runs; ++j) {
-                cut_.chain = times_run_without(cut_.chain, t.numerator[j],
-                                               c.numerator_first[j], c.numerator_last[j]);
-            }
+double NumeratorChains::cut_chain(const PrimeTermLayout& t, const PrimeCancellation& c) {
+    if (!cut_.same_as(t, c)) {
+        cut_.remember(t, c);
+        cut_.chain = 1.0;
+        for (int j = 0; j < PrimeTermLayout::numerator_runs; ++j) {
+            cut_.chain = times_run_without(cut_.chain, t.numerator[j], c.numerator_first[j],
+                                           c.numerator_last[j]);
         }
-        return cut_.chain;
     }
-    const std::size_t first = static_cast<std::size_t>(t.numerator[0].length);
-    const int last = t.numerator[2].length;
-    if (kept_.size() <= first) {
-        kept_.resize(first + 1);
-    }
-    Kept& kept = kept_[first];
-    if (kept.through < 0 || kept.through > last) {
-        kept.chain = odd_parts::run(2, t.numerator[0].length + 1);
-        kept.chain = odd_parts::times_run(kept.chain, 2, t.numerator[1].length + 1);
-        kept.through = 0;
-    }
-    kept.chain = odd_parts::times_run(kept.chain, kept.through + 2, last + 1);
-    kept.through = last;
-    return kept.chain;
-}
-
-double shared_denominator_chain(const PrimeTermLayout& t, const PrimeCancellation& c) {
-    double x = odd_parts::run(c.denominator_lost[0] + 2, t.denominator[0].length + 1);
-    for (int j = 1; j < PrimeTermLayout::shared_runs; ++j) {
-        x = odd_parts::times_run(x, c.denominator_lost[j] + 2, t.denominator[j].length + 1);
-    }
-    return x;
+    return cut_.chain;
 }
 
 } // namespace sorvellian

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/odd_parts.hpp"
 #include "engine/prime_cancellation.hpp"
 #include "engine/prime_terms.hpp"
 
@@ -28,9 +29,14 @@ public:
         kept_.clear();
         cut_ = Cut{};
     }
-    double of(const PrimeTermLayout& term, const PrimeCancellation& cancelled);
+    // inline: it is asked once for each part of every family
+    [[gnu::always_inline]] inline double of(const PrimeTermLayout& term,
+                                            const PrimeCancellation& cancelled);
 
 private:
+    // The chain where the cancellation takes some of its values.
+    double cut_chain(const PrimeTermLayout& term, const PrimeCancellation& cancelled);
+
     // The last chain that the cancellation cut, for the other terms of its family.
     struct Cut {
         int length[PrimeTermLayout::numerator_runs] = {-1, -1, -1};
@@ -49,19 +55,41 @@ private:
     std::vector<Kept> kept_; // by the length of the first run
 };
 
+inline double NumeratorChains::of(const PrimeTermLayout& t, const PrimeCancellation& c) {
+    if (!c.numerator_whole()) {
+        return cut_chain(t, c);
+    }
+    const std::size_t first = static_cast<std::size_t>(t.numerator[0].length);
+    const int last = t.numerator[2].length;
+    if (kept_.size() <= first) {
+        kept_.resize(first + 1);
+    }
+    Kept& kept = kept_[first];
+    if (kept.through < 0 || kept.through > last) {
+        kept.chain = odd_parts::run(2, t.numerator[0].length + 1);
+        kept.chain = odd_parts::times_run(kept.chain, 2, t.numerator[1].length + 1);
+        kept.through = 0;
+    }
+    kept.chain = odd_parts::times_run(kept.chain, kept.through + 2, last + 1);
+    kept.through = last;
+    return kept.chain;
+}
+
 // Whether the odd parts of the leading runs x! y! of the denominator multiply to the same
 // double in the order of y! x!: always where their product is below 2^53 (every partial
 // product is then exact).
 bool leading_runs_commute(const PrimeTermLayout& term);
 
-// Whether a cancellation takes nothing of the denominator's leading runs.
-inline bool untouched(const PrimeCancellation& leading) {
-    return leading.denominator_lost[0] == 0 && leading.denominator_lost[1] == 0;
-}
-
 // The product of the odd parts of the denominator's runs before the fours, but for the values
-// that the cancellation takes.
-double shared_denominator_chain(const PrimeTermLayout& term, const PrimeCancellation& cancelled);
+// that the cancellation takes (inline: once for most parts of every family).
+[[gnu::always_inline]] inline double shared_denominator_chain(const PrimeTermLayout& t,
+                                                              const PrimeCancellation& c) {
+    double x = odd_parts::run(c.denominator_lost[0] + 2, t.denominator[0].length + 1);
+    for (int j = 1; j < PrimeTermLayout::shared_runs; ++j) {
+        x = odd_parts::times_run(x, c.denominator_lost[j] + 2, t.denominator[j].length + 1);
+    }
+    return x;
+}
 
 // (-1)^negative 2^twos chain, exactly, for chain >= 1; false where that could reach 2^1023,
 // where the literal products may overflow.

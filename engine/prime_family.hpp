@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include "engine/odd_parts.hpp"
 #include "engine/prime_cancellation.hpp"
 #include "engine/prime_chains.hpp"
@@ -28,6 +30,7 @@ public:
         bool of_qp;
     };
     // Term k of (p, q) into `of_pq` and, with transposed terms, that of (q, p) into `of_qp`.
+    // (inline: called once for every term)
     Made evaluate(Index k, NumeratorChains& numerators, PrimeTerm& of_pq, PrimeTerm& of_qp);
 
 private:
@@ -78,5 +81,56 @@ private:
     int last_part_ = 0; // the part used last
     SharedChain shared_chains_[2]; // of each orientation
 };
+
+// The terms of a part come in the order of k, and their tails begin with k!: the shared
+// product times the odd parts of k! is kept as k grows.
+[[gnu::always_inline]] inline double OddPartFamily::times_whole_tail(int orientation,
+                                                                    Part& part) const {
+    const Run* tail = layout_[orientation].denominator + PrimeTermLayout::shared_runs;
+    double& through_k = part.through_k[orientation];
+    int& k = part.k[orientation];
+    if (k > tail[0].length + 1) {
+        through_k = part.shared_chain[orientation];
+        k = 1;
+    }
+    through_k = odd_parts::times_run(through_k, k + 1, tail[0].length + 1);
+    k = std::max(k, tail[0].length + 1);
+    const double x = odd_parts::times_run(through_k, 2, tail[1].length + 1);
+    return odd_parts::times_run(x, 2, tail[2].length + 1);
+}
+
+[[gnu::always_inline]] inline bool OddPartFamily::term(int orientation, Part& part,
+                                                        NumeratorChains& numerators,
+                                                        PrimeTerm& out) {
+    const PrimeTermLayout& t = layout_[orientation];
+    const SharedCancellation& shared = part.cancellation[orientation];
+    if (!part.numerator_made[orientation]) {
+        part.numerator[orientation] = numerators.of(t, shared.shared);
+        part.numerator_made[orientation] = true;
+    }
+    const double numerator = part.numerator[orientation];
+    const double denominator = times_whole_tail(orientation, part);
+    const int twos = shared.shared.twos + tail_twos(t);
+    return scaled(numerator, t.numerator_twos - twos, t.negative, out.numerator) &&
+           scaled(denominator, t.denominator_twos - twos, false, out.denominator);
+}
+
+[[gnu::always_inline]] inline OddPartFamily::Made
+OddPartFamily::evaluate(Index k, NumeratorChains& numerators, PrimeTerm& of_pq, PrimeTerm& of_qp) {
+    set_tail(layout_[0], i_, k, w_);
+    if (with_transposed_) {
+        copy_tail(layout_[0], layout_[1]);
+    }
+    Part& shared = part();
+    Made made{term(0, shared, numerators, of_pq), true};
+    if (with_transposed_) {
+        if (made.of_pq && shared.transposed_alike) {
+            of_qp = of_pq;
+        } else {
+            made.of_qp = term(1, shared, numerators, of_qp);
+        }
+    }
+    return made;
+}
 
 } // namespace sorvellian

@@ -37,12 +37,11 @@ bool every_family_has_prime_layout(Index p, Index q, Index r, Index k_first) {
            numerator <= Product::capacity && denominator <= Product::capacity;
 }
 
-PrimeTermLayout family_layout(Index p, Index q, Index r, Index i, Index w) {
+void family_layout(Index p, Index q, Index r, Index i, Index w, PrimeTermLayout& t) {
     // within a list's capacity (has_prime_layout), so in int range
     const int s = static_cast<int>(p + q), u = static_cast<int>(i + w), ii = static_cast<int>(i),
               ww = static_cast<int>(w), rr = static_cast<int>(r);
     const int x = static_cast<int>(p) - u, y = static_cast<int>(q) - u;
-    PrimeTermLayout t;
     int end = 0;
     auto run = [&](int n) { // the run of n! placed at `end`
         const Run placed{end, n >= 2 ? n - 1 : 0};
@@ -74,8 +73,6 @@ PrimeTermLayout family_layout(Index p, Index q, Index r, Index i, Index w) {
     }
     t.fours_start = end;
     t.fours_count = s + 1;
-    set_tail(t, 0, 0, 0);
-    return t;
 }
 
 } // namespace sorvellian

@@ -55,9 +55,9 @@ bool has_prime_layout(Index p, Index q, Index r, Index i, Index w, Index k_first
 // Whether every family of A'(p, q, r) with i >= k_first has it (a bound on the longest lists).
 bool every_family_has_prime_layout(Index p, Index q, Index r, Index k_first);
 
-// The layout of family (i, w) of (p, q); its tail k! (i-k)! w! is set by set_tail. Only for
-// families that has_prime_layout.
-PrimeTermLayout family_layout(Index p, Index q, Index r, Index i, Index w);
+// The layout of family (i, w) of (p, q), into `t`; its tail k! (i-k)! w! and what depends on it
+// are left to set_tail, called before any use. Only for families that has_prime_layout.
+void family_layout(Index p, Index q, Index r, Index i, Index w, PrimeTermLayout& t);
 
 // The layout of the same family of (q, p): the leading runs x! y! become y! x!.
 inline PrimeTermLayout transposed_layout(const PrimeTermLayout& t) {
