@@ -128,13 +128,15 @@ public:
             *transposed = value;
             return value;
         }
-        if (pieces) {
+        // u.pieces are written only where the values may differ
+        const bool own_pieces = pieces && !u.same_value;
+        if (own_pieces) {
             const double u_prefix = qp_prefix_.of(u.pieces);
             denominator = u_prefix == prefix && same_after_prefix(t, u.pieces)
                               ? denominator
                               : times_denominator_runs(u.pieces, 4, 8, u_prefix);
         }
-        if (!pieces ||
+        if (!own_pieces ||
             !term_value(u.pieces, products_.numerator(u.pieces), denominator, *transposed)) {
             *transposed = from_lists(q_, p_, r);
         }
