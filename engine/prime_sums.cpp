@@ -73,7 +73,7 @@ struct RowPowers {
 };
 
 template <class Powers>
-void sum_of_r(Index p, Index q, Index r, Index k_first, const std::vector<PrimeTermList>& lists,
+void sum_of_r(Index p, Index q, Index r, Index k_first, const PrimeTermGroup& lists,
               const Powers& M, double* sums) {
     const Index g = last_index(p, q, r), w_bound = prime_w_bound(p, q, r);
     // The terms of the runs i' = k_first ... x - 1: a run is w_bound - i' + 1 terms long.
@@ -81,11 +81,11 @@ void sum_of_r(Index p, Index q, Index r, Index k_first, const std::vector<PrimeT
         const Index n = x - k_first;
         return n * (w_bound + 1) - n * (k_first + x - 1) / 2;
     };
-    const Index lists_count = static_cast<Index>(lists.size());
+    const Index lists_count = static_cast<Index>(lists.lists);
     for (Index j = 0; j < lists_count; ++j) {
         const Index k = k_first + j;
         const Index expected = k > g ? 0 : runs_up_to(g + 1) - runs_up_to(k);
-        if (static_cast<Index>(lists[static_cast<std::size_t>(j)].size()) != expected) {
+        if (static_cast<Index>(lists.list_size(static_cast<std::size_t>(j))) != expected) {
             throw std::logic_error("an A_prime term list does not match its indices");
         }
     }
@@ -93,7 +93,7 @@ void sum_of_r(Index p, Index q, Index r, Index k_first, const std::vector<PrimeT
         for (Index j = 0; j < lists_count && k_first + j <= i; ++j) {
             const Index k = k_first + j;
             const PrimeTerm* run =
-                lists[static_cast<std::size_t>(j)].data() + (runs_up_to(i) - runs_up_to(k));
+                lists.list(static_cast<std::size_t>(j)) + (runs_up_to(i) - runs_up_to(k));
             add_run(p, q, r, i, k, w_bound, run, M, sums[j + 1], sums[j]);
         }
     }
@@ -102,7 +102,7 @@ void sum_of_r(Index p, Index q, Index r, Index k_first, const std::vector<PrimeT
 } // namespace
 
 void sum_A_prime_of_r(Index p, Index q, Index r, Index k_first,
-                      const std::vector<PrimeTermList>& lists, const MassFractionPowers& masses,
+                      const PrimeTermGroup& lists, const MassFractionPowers& masses,
                       double* sums) {
     sum_of_r(p, q, r, k_first, lists, masses, sums);
 }
@@ -122,10 +122,10 @@ std::vector<double> A_prime_row_values(const PrimeTermsOfPair& terms, Index p, I
     // so that tables of that size serve every term.
     const bool tabled = p + q <= masses.tabled();
     const RowPowers tables{masses.tables(), masses.M1, masses.M2};
-    for (Index r = 1; r <= static_cast<Index>(terms.size()); ++r) {
+    for (Index r = 1; r <= static_cast<Index>(terms.groups()); ++r) {
         poll_interruption();
-        const auto& lists = terms[static_cast<std::size_t>(r - 1)];
-        sums.assign(lists.size() + 1, 0.0);
+        const PrimeTermGroup lists = terms.group(static_cast<std::size_t>(r - 1));
+        sums.assign(lists.lists + 1, 0.0);
         if (tabled) {
             sum_of_r(p, q, r, 0, lists, tables, sums.data());
         } else {
