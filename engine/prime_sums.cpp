@@ -89,12 +89,15 @@ void sum_of_r(Index p, Index q, Index r, Index k_first, const PrimeTermGroup& li
             throw std::logic_error("an A_prime term list does not match its indices");
         }
     }
-    for (Index i = k_first; i <= g; ++i) {
+    // runs_up_to(i) and, in the walk over k, runs_up_to(k), kept as running sums
+    Index before_i = 0;
+    for (Index i = k_first; i <= g; before_i += w_bound - i + 1, ++i) {
+        Index before_k = 0;
         for (Index j = 0; j < lists_count && k_first + j <= i; ++j) {
             const Index k = k_first + j;
-            const PrimeTerm* run =
-                lists.list(static_cast<std::size_t>(j)) + (runs_up_to(i) - runs_up_to(k));
+            const PrimeTerm* run = lists.list(static_cast<std::size_t>(j)) + (before_i - before_k);
             add_run(p, q, r, i, k, w_bound, run, M, sums[j + 1], sums[j]);
+            before_k += w_bound - k + 1;
         }
     }
 }
