@@ -173,14 +173,13 @@ public:
         : p_(p), q_(q), r_(r), k_first_(k_first), k_last_(k_last),
           w_bound_(prime_w_bound(p, q, r)),
           odd_part_layouts_(every_family_has_prime_layout(p, q, r, k_first)), terms_(terms),
-          transposed_(transposed), group_(group), batch_(TermBatch::for_this_thread()),
-          scratch_(Scratch::for_this_thread()), targets_(scratch_.targets),
-          alone_(scratch_.alone), members_(scratch_.members), group_keys_(scratch_.group_keys),
-          group_starts_(scratch_.group_starts), next_(scratch_.next),
-          numerators_(scratch_.numerators) {
-        const PrimeTermGroup lists = terms_.group(group_);
-        next_.assign(lists.start, lists.start + lists.lists);
-        targets_.reserve(2 * lists.lists * TermBatch::width); // groups of (p, q) and (q, p)
+          transposed_(transposed), lists_(terms.group(group)),
+          batch_(TermBatch::for_this_thread()), scratch_(Scratch::for_this_thread()),
+          targets_(scratch_.targets), alone_(scratch_.alone), members_(scratch_.members),
+          group_keys_(scratch_.group_keys), group_starts_(scratch_.group_starts),
+          next_(scratch_.next), numerators_(scratch_.numerators) {
+        next_.assign(lists_.start, lists_.start + lists_.lists);
+        targets_.reserve(2 * lists_.lists * TermBatch::width); // groups of (p, q) and (q, p)
     }
 
     void evaluate() {
@@ -214,7 +213,7 @@ private:
     const bool odd_part_layouts_; // every family has the layout of the odd-part evaluation
     PrimeTermLists& terms_;
     PrimeTermLists* const transposed_;
-    const std::size_t group_; // of the lists of r
+    const PrimeTermGroup lists_; // of r, in the block of terms_
     TermBatch& batch_;
     Scratch& scratch_;
     TermGroup groups_[TermBatch::width]; // of the batch's terms
@@ -312,8 +311,7 @@ void PrimeTermEvaluation::add_family_from_odd_parts(Index i, Index w) {
 // Term (i, k, w): its place in the lists of (p, q) and (q, p) alike, taken now.
 Target PrimeTermEvaluation::place(Index i, Index k, Index w) {
     const std::size_t list = static_cast<std::size_t>(k - k_first_);
-    const PrimeTermGroup lists = terms_.group(group_);
-    if (list >= lists.lists || next_[list] == lists.start[list + 1]) {
+    if (list >= lists_.lists || next_[list] == lists_.start[list + 1]) {
         throw_past_lists();
     }
     return Target{i, k, w, next_[list]++, Pairs::of_pq};
