@@ -13,6 +13,10 @@ namespace sorvellian {
 // l = k and l = k + 1 and every pair of mass fractions. A term keeps the products of its two
 // sides as the literal evaluation forms them before it reaches the mass-fraction factors.
 struct PrimeTerm {
+    // Left unset: the room made for a block of terms is not cleared, every term being set in
+    // place once evaluated.
+    PrimeTerm() {}
+    PrimeTerm(double n, double d) : numerator(n), denominator(d) {}
     double numerator;   // integer factors, then the floating factors of negative powers
     double denominator; // all factors
 };
@@ -44,7 +48,7 @@ public:
     // past the last k that has a term are left out, and so are all where the index ranges are
     // too long for any term to be built (those fail on their first term).
     void lay_out(Index p, Index q, Index r, Index k_first, Index k_last);
-    // The room for the terms of the groups laid out since the last call, made zero.
+    // The room for the terms of the groups laid out since the last call.
     void make_room() { terms_.resize(list_start_.back()); }
 
     std::size_t groups() const { return group_start_.size() - 1; }
