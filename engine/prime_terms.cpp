@@ -190,12 +190,14 @@ public:
             }
         }
         finish_batch();
+        expect_filled();
     }
 
 private:
     void add_family(Index i, Index w);
     void add_family_from_odd_parts(Index i, Index w);
     Target place(Index i, Index k, Index w);
+    void expect_filled() const;
     void add_members(Index i, Index w, Index first_k, Index key);
     Index denominator_length(Index i, Index k, Index w) const;
     Index blocks_key(Index i, Index k, Index w) const;
@@ -315,6 +317,15 @@ Target PrimeTermEvaluation::place(Index i, Index k, Index w) {
         throw_past_lists();
     }
     return Target{i, k, w, next_[list]++, Pairs::of_pq};
+}
+
+// Every place of the lists taken: the block then holds no term left unset.
+void PrimeTermEvaluation::expect_filled() const {
+    for (std::size_t j = 0; j < lists_.lists; ++j) {
+        if (next_[j] != lists_.start[j + 1]) {
+            throw std::logic_error("an A_prime term list was not filled");
+        }
+    }
 }
 
 // The terms of the group of family (i, w) that starts at `first_k`: their places in the lists,
