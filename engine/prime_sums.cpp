@@ -39,6 +39,7 @@ void add_run(Index p, Index q, Index r, Index i, Index k, Index w_bound, const P
     const double Phi = M.Phi_to(i - k), M1_to_i = M.M1_to(i);
     const double Y_M2 = static_cast<double>(r - i) * M.M2;
     const Pair YM2 = Pair{Y_M2, Y_M2} * as_lower;
+    Pair sums = {to_lower, to_upper}; // held in a register while the run is added
     // term w of the run, with the factor 0.5 at w = 0
     auto add = [&](Index w, bool first) {
         double a = term->numerator * Phi;
@@ -52,14 +53,15 @@ void add_run(Index p, Index q, Index r, Index i, Index k, Index w_bound, const P
         // mu = (X M1) [k = l] - (Y M2) [k = l - 1], as a lower and as an upper term
         const Pair mu = Pair{XM1, XM1} * as_upper - YM2;
         const Pair v = (Pair{a, a} * mu) / Pair{term->denominator, term->denominator};
-        to_lower = v[0] + to_lower;
-        to_upper = v[1] + to_upper;
+        sums = v + sums;
         ++term;
     };
     add(0, true);
     for (Index w = 1; w <= w_bound - i; ++w) {
         add(w, false);
     }
+    to_lower = sums[0];
+    to_upper = sums[1];
 }
 
 // The powers of a row's terms looked up without a check, or with one.
