@@ -89,13 +89,15 @@ struct Target {
     Pairs to;             // which lists it goes to
 };
 
-// The working lists of an evaluation, kept by each thread so that their room is made once
-// rather than for every integral (they hold a few hundred entries at N = 20).
+// The working lists of an evaluation and its family state, kept by each thread so that they
+// are made once rather than for every integral (the lists hold a few hundred entries at
+// N = 20).
 struct Scratch {
     std::vector<Target> targets, alone, members;
     std::vector<Index> group_keys, group_starts;
     std::vector<std::size_t> next; // the next free place of each list
     NumeratorChains numerators;
+    OddPartFamily odd_part_family; // set afresh for each family
 
     // This thread's lists, emptied.
     static Scratch& for_this_thread() {
@@ -177,7 +179,8 @@ public:
           batch_(TermBatch::for_this_thread()), scratch_(Scratch::for_this_thread()),
           targets_(scratch_.targets), alone_(scratch_.alone), members_(scratch_.members),
           group_keys_(scratch_.group_keys), group_starts_(scratch_.group_starts),
-          next_(scratch_.next), numerators_(scratch_.numerators) {
+          next_(scratch_.next), odd_part_family_(scratch_.odd_part_family),
+          numerators_(scratch_.numerators) {
         next_.assign(lists_.start, lists_.start + lists_.lists);
         targets_.reserve(2 * lists_.lists * TermBatch::width); // groups of (p, q) and (q, p)
     }
@@ -231,7 +234,7 @@ private:
     std::vector<std::size_t>& next_; // the next free place of each list
     int prefix_ = 0;
     int numerator_count_ = 0;
-    OddPartFamily odd_part_family_; // the family being added, from the odd parts of its runs
+    OddPartFamily& odd_part_family_; // the family being added, from the odd parts of its runs
     NumeratorChains& numerators_;
 };
 
