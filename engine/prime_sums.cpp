@@ -115,14 +115,12 @@ void sum_A_prime_of_r(Index p, Index q, Index r, Index k_first,
 std::vector<double> A_prime_row_values(const PrimeTermsOfPair& terms, Index p, Index q,
                                        const MassFractionPowers& masses) {
     const Index c = std::min(p, q) + 1;
-    // first[l]: where the orders of l begin in the row
-    std::vector<std::size_t> first(static_cast<std::size_t>(std::max<Index>(c + 1, 1)), 0);
-    for (Index l = 1; l < c; ++l) {
-        first[static_cast<std::size_t>(l + 1)] =
-            first[static_cast<std::size_t>(l)] + static_cast<std::size_t>(p + q + 3 - 2 * l);
-    }
+    // Where the orders of l begin in the row: after those of l' = 1 ... l - 1, of which there
+    // are p + q + 3 - 2 l' each.
+    auto first = [&](Index l) { return static_cast<std::size_t>((l - 1) * (p + q + 3 - l)); };
     std::vector<double> row(order_count(p, q, 1, 1));
     std::vector<double> sums;
+    sums.reserve(static_cast<std::size_t>(std::max<Index>(c, 0)) + 2); // lists of k <= c
     // In a row every exponent lies in 0 ... p + q (i - k, w, i >= 0 and i + w <= min(p, q)),
     // so that tables of that size serve every term.
     const bool tabled = p + q <= masses.tabled();
@@ -139,7 +137,7 @@ std::vector<double> A_prime_row_values(const PrimeTermsOfPair& terms, Index p, I
         // The orders (l, r) with l <= r <= p + q + 2 - l; no terms where l passes the lists.
         for (Index l = 1; l <= std::min(std::min(c, r), p + q + 2 - r); ++l) {
             const std::size_t j = static_cast<std::size_t>(l);
-            row[first[j] + static_cast<std::size_t>(r - l)] = j < sums.size() ? sums[j] : 0.0;
+            row[first(l) + static_cast<std::size_t>(r - l)] = j < sums.size() ? sums[j] : 0.0;
         }
     }
     return row;
