@@ -492,12 +492,6 @@ void PrimeTermLists::lay_out(Index p, Index q, Index r, Index k_first, Index k_l
     group_start_.push_back(list_start_.size() - 1);
 }
 
-void PrimeTermLists::reserve(std::size_t groups, std::size_t lists, std::size_t terms) {
-    group_start_.reserve(groups + 1);
-    list_start_.reserve(lists + 1);
-    terms_.reserve(terms);
-}
-
 PrimeTermLists prime_terms(Index p, Index q, Index r, Index k_first, Index k_last,
                            PrimeTermLists* transposed) {
     PrimeTermLists terms;
@@ -512,26 +506,28 @@ PrimeTermLists prime_terms(Index p, Index q, Index r, Index k_first, Index k_las
 
 PrimeTermsOfPair prime_terms_of_pair(Index p, Index q, PrimeTermsOfPair* transposed) {
     PrimeTermsOfPair terms;
-    // Room for all lists at once where terms can be built: past p + q + 1 = Product::capacity
-    // every numerator, with (2(p + q + 2 - i - w))! and i + w <= min(p, q), is too long.
-    if (p + q + 1 <= Product::capacity) {
-        std::size_t lists = 0, count = 0;
+    // The lists of r, for (p, q) and alike for (q, p), which has the same index ranges.
+    auto lay_out = [&](PrimeTermLists& of, Index r) {
+        of.lay_out(p, q, r, 0, pair_k_last(p, q, r));
+    };
+    // All lists at once where terms can be built. Past p + q + 1 = Product::capacity every
+    // numerator, with (2(p + q + 2 - i - w))! and i + w <= min(p, q), is too long: there the
+    // lists are laid out r by r, up to the first term, which fails.
+    const bool at_once = p + q + 1 <= Product::capacity;
+    if (at_once) {
         for (Index r = 1; r <= p + q + 1; ++r) {
-            for_each_list_length(p, q, r, 0, pair_k_last(p, q, r), [&](std::size_t length) {
-                ++lists;
-                count += length;
-            });
+            lay_out(terms, r);
         }
-        for (PrimeTermLists* of : {&terms, transposed}) {
-            if (of) {
-                of->reserve(static_cast<std::size_t>(p + q + 1), lists, count);
-            }
+        if (transposed) {
+            *transposed = terms;
+            transposed->make_room();
         }
+        terms.make_room();
     }
     for (Index r = 1; r <= p + q + 1; ++r) {
         for (PrimeTermLists* of : {&terms, transposed}) {
-            if (of) { // (q, p) has the same index ranges, so the same layout
-                of->lay_out(p, q, r, 0, pair_k_last(p, q, r));
+            if (of && !at_once) {
+                lay_out(*of, r);
                 of->make_room();
             }
         }

@@ -58,8 +58,6 @@ public:
     }
     // Term n of the block.
     PrimeTerm& operator[](std::size_t n) { return terms_[n]; }
-    // Room for `groups` groups of `lists` lists in all, holding `terms` terms.
-    void reserve(std::size_t groups, std::size_t lists, std::size_t terms);
 
     // The blocks that hold the lists, for the heap they take.
     const std::vector<PrimeTerm>& terms() const { return terms_; }
