@@ -39,7 +39,7 @@ struct PrimeTermGroup {
 };
 
 // A' terms in lists, all of them in one block, one list after the other: the lists of one r
-// form a group. A group is laid out, then room is made for its terms, which are then set in
+// form a group. Groups are laid out, then room is made for their terms, which are then set in
 // place.
 class PrimeTermLists {
 public:
