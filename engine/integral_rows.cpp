@@ -104,16 +104,10 @@ Row A_trippleprime_row(Index p, Index q) {
 
 namespace {
 
-// The heap bytes of a pair's terms: its lists and the lists that hold them.
+// The heap bytes of a pair's terms: the block of terms and the starts of its lists.
 std::size_t heap_bytes_of_terms(const PrimeTermsOfPair& terms) {
-    std::size_t bytes = heap_bytes(terms);
-    for (const auto& lists : terms) {
-        bytes += heap_bytes(lists);
-        for (const PrimeTermList& list : lists) {
-            bytes += heap_bytes(list);
-        }
-    }
-    return bytes;
+    return heap_bytes(terms.terms()) + heap_bytes(terms.list_starts()) +
+           heap_bytes(terms.group_starts());
 }
 
 // The A' terms of a pair (a, b), a >= b, and of (b, a): made together, since most of them are

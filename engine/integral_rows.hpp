@@ -12,7 +12,8 @@
 //   term_pieces            an A or A_trippleprime term as the pieces of its lists, cancelled
 //   odd_parts              the odd parts of the integers, and the products of runs of them
 //   run_products           the products of a numerator's runs, kept for the terms that share them
-//   prime_terms            the A_prime terms without their mass-fraction factors
+//   prime_terms            the A_prime terms without their mass-fraction factors, a pair's
+//                          in one block of lists
 //   prime_term_layout      where the factorial runs and powers of an A_prime term's lists stand
 //   prime_cancellation     what the positional cancellation takes of those runs, in closed form
 //   prime_chains           an A_prime term's two products from the odd parts of its runs

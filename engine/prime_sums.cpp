@@ -39,6 +39,7 @@ void add_run(Index p, Index q, Index r, Index i, Index k, Index w_bound, const P
     const double Phi = M.Phi_to(i - k), M1_to_i = M.M1_to(i);
     const double Y_M2 = static_cast<double>(r - i) * M.M2;
     const Pair YM2 = Pair{Y_M2, Y_M2} * as_lower;
+    Pair sums = {to_lower, to_upper}; // held in a register while the run is added
     // term w of the run, with the factor 0.5 at w = 0
     auto add = [&](Index w, bool first) {
         double a = term->numerator * Phi;
@@ -52,14 +53,15 @@ void add_run(Index p, Index q, Index r, Index i, Index k, Index w_bound, const P
         // mu = (X M1) [k = l] - (Y M2) [k = l - 1], as a lower and as an upper term
         const Pair mu = Pair{XM1, XM1} * as_upper - YM2;
         const Pair v = (Pair{a, a} * mu) / Pair{term->denominator, term->denominator};
-        to_lower = v[0] + to_lower;
-        to_upper = v[1] + to_upper;
+        sums = v + sums;
         ++term;
     };
     add(0, true);
     for (Index w = 1; w <= w_bound - i; ++w) {
         add(w, false);
     }
+    to_lower = sums[0];
+    to_upper = sums[1];
 }
 
 // The powers of a row's terms looked up without a check, or with one.
@@ -73,7 +75,7 @@ struct RowPowers {
 };
 
 template <class Powers>
-void sum_of_r(Index p, Index q, Index r, Index k_first, const std::vector<PrimeTermList>& lists,
+void sum_of_r(Index p, Index q, Index r, Index k_first, const PrimeTermGroup& lists,
               const Powers& M, double* sums) {
     const Index g = last_index(p, q, r), w_bound = prime_w_bound(p, q, r);
     // The terms of the runs i' = k_first ... x - 1: a run is w_bound - i' + 1 terms long.
@@ -81,20 +83,23 @@ void sum_of_r(Index p, Index q, Index r, Index k_first, const std::vector<PrimeT
         const Index n = x - k_first;
         return n * (w_bound + 1) - n * (k_first + x - 1) / 2;
     };
-    const Index lists_count = static_cast<Index>(lists.size());
+    const Index lists_count = static_cast<Index>(lists.lists);
     for (Index j = 0; j < lists_count; ++j) {
         const Index k = k_first + j;
         const Index expected = k > g ? 0 : runs_up_to(g + 1) - runs_up_to(k);
-        if (static_cast<Index>(lists[static_cast<std::size_t>(j)].size()) != expected) {
+        if (static_cast<Index>(lists.list_size(static_cast<std::size_t>(j))) != expected) {
             throw std::logic_error("an A_prime term list does not match its indices");
         }
     }
-    for (Index i = k_first; i <= g; ++i) {
+    // runs_up_to(i) and, in the walk over k, runs_up_to(k), kept as running sums
+    Index before_i = 0;
+    for (Index i = k_first; i <= g; before_i += w_bound - i + 1, ++i) {
+        Index before_k = 0;
         for (Index j = 0; j < lists_count && k_first + j <= i; ++j) {
             const Index k = k_first + j;
-            const PrimeTerm* run =
-                lists[static_cast<std::size_t>(j)].data() + (runs_up_to(i) - runs_up_to(k));
+            const PrimeTerm* run = lists.list(static_cast<std::size_t>(j)) + (before_i - before_k);
             add_run(p, q, r, i, k, w_bound, run, M, sums[j + 1], sums[j]);
+            before_k += w_bound - k + 1;
         }
     }
 }
@@ -102,7 +107,7 @@ void sum_of_r(Index p, Index q, Index r, Index k_first, const std::vector<PrimeT
 } // namespace
 
 void sum_A_prime_of_r(Index p, Index q, Index r, Index k_first,
-                      const std::vector<PrimeTermList>& lists, const MassFractionPowers& masses,
+                      const PrimeTermGroup& lists, const MassFractionPowers& masses,
                       double* sums) {
     sum_of_r(p, q, r, k_first, lists, masses, sums);
 }
@@ -110,22 +115,20 @@ void sum_A_prime_of_r(Index p, Index q, Index r, Index k_first,
 std::vector<double> A_prime_row_values(const PrimeTermsOfPair& terms, Index p, Index q,
                                        const MassFractionPowers& masses) {
     const Index c = std::min(p, q) + 1;
-    // first[l]: where the orders of l begin in the row
-    std::vector<std::size_t> first(static_cast<std::size_t>(std::max<Index>(c + 1, 1)), 0);
-    for (Index l = 1; l < c; ++l) {
-        first[static_cast<std::size_t>(l + 1)] =
-            first[static_cast<std::size_t>(l)] + static_cast<std::size_t>(p + q + 3 - 2 * l);
-    }
+    // Where the orders of l begin in the row: after those of l' = 1 ... l - 1, of which there
+    // are p + q + 3 - 2 l' each.
+    auto first = [&](Index l) { return static_cast<std::size_t>((l - 1) * (p + q + 3 - l)); };
     std::vector<double> row(order_count(p, q, 1, 1));
     std::vector<double> sums;
+    sums.reserve(static_cast<std::size_t>(std::max<Index>(c, 0)) + 2); // lists of k <= c
     // In a row every exponent lies in 0 ... p + q (i - k, w, i >= 0 and i + w <= min(p, q)),
     // so that tables of that size serve every term.
     const bool tabled = p + q <= masses.tabled();
     const RowPowers tables{masses.tables(), masses.M1, masses.M2};
-    for (Index r = 1; r <= static_cast<Index>(terms.size()); ++r) {
+    for (Index r = 1; r <= static_cast<Index>(terms.groups()); ++r) {
         poll_interruption();
-        const auto& lists = terms[static_cast<std::size_t>(r - 1)];
-        sums.assign(lists.size() + 1, 0.0);
+        const PrimeTermGroup lists = terms.group(static_cast<std::size_t>(r - 1));
+        sums.assign(lists.lists + 1, 0.0);
         if (tabled) {
             sum_of_r(p, q, r, 0, lists, tables, sums.data());
         } else {
@@ -134,7 +137,7 @@ std::vector<double> A_prime_row_values(const PrimeTermsOfPair& terms, Index p, I
         // The orders (l, r) with l <= r <= p + q + 2 - l; no terms where l passes the lists.
         for (Index l = 1; l <= std::min(std::min(c, r), p + q + 2 - r); ++l) {
             const std::size_t j = static_cast<std::size_t>(l);
-            row[first[j] + static_cast<std::size_t>(r - l)] = j < sums.size() ? sums[j] : 0.0;
+            row[first(l) + static_cast<std::size_t>(r - l)] = j < sums.size() ? sums[j] : 0.0;
         }
     }
     return row;

@@ -8,14 +8,14 @@
 
 namespace sorvellian {
 
-// The sums A'(p, q, r, l) for l = k_first ... k_first + lists.size(), into
+// The sums A'(p, q, r, l) for l = k_first ... k_first + lists.lists, into
 // sums[l - k_first], from `lists`, the terms of A'(p, q, r, .) of index k = k_first, ... (as
-// prime_terms makes them), at the mass fractions of `masses`; sums holds lists.size() + 1
+// prime_terms makes them), at the mass fractions of `masses`; sums holds lists.lists + 1
 // values. The terms of list k serve the orders l = k and l = k + 1; a sum whose order has no
 // terms of both k = l - 1 and k = l is left incomplete (the row and the single value read only
 // complete ones).
 void sum_A_prime_of_r(Index p, Index q, Index r, Index k_first,
-                      const std::vector<PrimeTermList>& lists, const MassFractionPowers& masses,
+                      const PrimeTermGroup& lists, const MassFractionPowers& masses,
                       double* sums);
 
 // The row of A'(p, q, ., .) at the mass fractions of `masses` (integral_rows.hpp), from the

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <stdexcept>
 #include <utility>
 
 #include "arithmetic/factor_lists.hpp"
@@ -18,8 +19,6 @@
 namespace sorvellian {
 
 namespace {
-
-using TermLists = std::vector<PrimeTermList>;
 
 // Term (i, k, w) of A'(p, q, r, l), built without its mass-fraction factors (numerator first):
 //   8^i (p+q-2i-w)! (-1)^(i+r) (r+1)! (2(p+q+2-i-w))! 2^(2r) [2^(2w-1)] 2
@@ -86,17 +85,19 @@ struct Target {
     Index i;
     Index k;
     Index w;
-    std::size_t list;     // in the lists of prime_terms
-    std::size_t position; // in that list
+    std::size_t place; // in the block of the lists, of (p, q) and (q, p) alike
     Pairs to;             // which lists it goes to
 };
 
-// The working lists of an evaluation, kept by each thread so that their room is made once
-// rather than for every integral (they hold a few hundred entries at N = 20).
+// The working lists of an evaluation and its family state, kept by each thread so that they
+// are made once rather than for every integral (the lists hold a few hundred entries at
+// N = 20).
 struct Scratch {
     std::vector<Target> targets, alone, members;
     std::vector<Index> group_keys, group_starts;
+    std::vector<std::size_t> next; // the next free place of each list
     NumeratorChains numerators;
+    OddPartFamily odd_part_family; // set afresh for each family
 
     // This thread's lists, emptied.
     static Scratch& for_this_thread() {
@@ -106,6 +107,7 @@ struct Scratch {
         }
         scratch.group_keys.clear();
         scratch.group_starts.clear();
+        scratch.next.clear();
         scratch.numerators.start();
         return scratch;
     }
@@ -148,6 +150,10 @@ OwnCancellation cancel_own(const FactorChain& num, FactorChain& den, int prefix)
 }
 
 
+[[noreturn]] void throw_past_lists() {
+    throw std::logic_error("an A_prime term lies past its lists");
+}
+
 // 2^-e, exactly, for 0 <= e <= max_twos.
 constexpr int max_twos = 1022;
 double two_to_minus(int e) {
@@ -157,54 +163,29 @@ double two_to_minus(int e) {
     return power;
 }
 
-// The lists of prime_terms, with room for their terms: term (i, k, w) exists for
-// i = max(k, k_first) ... g and w = 0 ... w_bound - i. Lists are made up to the last k with a
-// term; index ranges too long for any term to be built are left to fail on their first term,
-// and no list reserves room for more than `reserve_bound` terms (the model's lists hold fewer).
-constexpr Index reserve_bound = 4096;
-TermLists sized_term_lists(Index p, Index q, Index r, Index k_first, Index k_last) {
-    const Index g = last_index(p, q, r);
-    const Index w_bound = prime_w_bound(p, q, r);
-    const Index k_end = std::min(k_last, g);
-    TermLists terms;
-    if (k_end < k_first || g - k_first >= Product::capacity ||
-        w_bound - k_first >= Product::capacity) {
-        return terms;
-    }
-    terms.resize(static_cast<std::size_t>(k_end - k_first + 1));
-    for (Index k = k_first; k <= k_end; ++k) {
-        // the sum of w_bound - i + 1 over i = k ... min(g, w_bound)
-        const Index runs = std::max<Index>(std::min(g, w_bound) - k + 1, 0);
-        const Index count = runs * (w_bound - k + 1) - runs * (runs - 1) / 2;
-        terms[static_cast<std::size_t>(k - k_first)].reserve(
-            static_cast<std::size_t>(std::min<Index>(count, reserve_bound)));
-    }
-    return terms;
-}
-
-// The terms of A'(p, q, r, .), and optionally of A'(q, p, r, .), built family by family (i, w)
-// and evaluated group by group, a batch of groups at a time. Each group's terms are finished
+// The terms of A'(p, q, r, .), and optionally of A'(q, p, r, .), set in place in group `group`
+// of their lists (laid out and with room made), built family by family (i, w) and evaluated
+// group by group, a batch of groups at a time. Each group's terms are finished
 // when its batch is multiplied; the terms that a group cannot finish are evaluated alone
 // after that batch.
 class PrimeTermEvaluation {
 public:
     PrimeTermEvaluation(Index p, Index q, Index r, Index k_first, Index k_last,
-                        TermLists* transposed)
+                        PrimeTermLists& terms, PrimeTermLists* transposed, std::size_t group)
         : p_(p), q_(q), r_(r), k_first_(k_first), k_last_(k_last),
           w_bound_(prime_w_bound(p, q, r)),
-          odd_part_layouts_(every_family_has_prime_layout(p, q, r, k_first)),
-          terms_(sized_term_lists(p, q, r, k_first, k_last)), transposed_(transposed),
+          odd_part_layouts_(every_family_has_prime_layout(p, q, r, k_first)), terms_(terms),
+          transposed_(transposed), lists_(terms.group(group)),
           batch_(TermBatch::for_this_thread()), scratch_(Scratch::for_this_thread()),
           targets_(scratch_.targets), alone_(scratch_.alone), members_(scratch_.members),
           group_keys_(scratch_.group_keys), group_starts_(scratch_.group_starts),
+          next_(scratch_.next), odd_part_family_(scratch_.odd_part_family),
           numerators_(scratch_.numerators) {
-        if (transposed_) {
-            *transposed_ = sized_term_lists(q, p, r, k_first, k_last);
-        }
-        targets_.reserve(2 * terms_.size() * TermBatch::width); // groups of (p, q) and (q, p)
+        next_.assign(lists_.start, lists_.start + lists_.lists);
+        targets_.reserve(2 * lists_.lists * TermBatch::width); // groups of (p, q) and (q, p)
     }
 
-    TermLists evaluate() {
+    void evaluate() {
         for (Index i = k_first_; i <= last_index(p_, q_, r_); ++i) {
             poll_interruption(); // the families of one i take at most a few ms at N = 82
             for (Index w = 0; w <= w_bound_ - i; ++w) {
@@ -212,14 +193,14 @@ public:
             }
         }
         finish_batch();
-        return std::move(terms_);
+        expect_filled();
     }
 
 private:
     void add_family(Index i, Index w);
     void add_family_from_odd_parts(Index i, Index w);
     Target place(Index i, Index k, Index w);
-    void add_lists(std::size_t count);
+    void expect_filled() const;
     void add_members(Index i, Index w, Index first_k, Index key);
     Index denominator_length(Index i, Index k, Index w) const;
     Index blocks_key(Index i, Index k, Index w) const;
@@ -235,8 +216,9 @@ private:
 
     const Index p_, q_, r_, k_first_, k_last_, w_bound_;
     const bool odd_part_layouts_; // every family has the layout of the odd-part evaluation
-    TermLists terms_;
-    TermLists* const transposed_;
+    PrimeTermLists& terms_;
+    PrimeTermLists* const transposed_;
+    const PrimeTermGroup lists_; // of r, in the block of terms_
     TermBatch& batch_;
     Scratch& scratch_;
     TermGroup groups_[TermBatch::width]; // of the batch's terms
@@ -249,9 +231,10 @@ private:
     std::vector<Target>& members_;
     std::vector<Index>& group_keys_;
     std::vector<Index>& group_starts_;
+    std::vector<std::size_t>& next_; // the next free place of each list
     int prefix_ = 0;
     int numerator_count_ = 0;
-    OddPartFamily odd_part_family_; // the family being added, from the odd parts of its runs
+    OddPartFamily& odd_part_family_; // the family being added, from the odd parts of its runs
     NumeratorChains& numerators_;
 };
 
@@ -316,46 +299,36 @@ void PrimeTermEvaluation::add_family(Index i, Index w) {
 void PrimeTermEvaluation::add_family_from_odd_parts(Index i, Index w) {
     odd_part_family_.start(p_, q_, r_, i, w, transposed_ != nullptr);
     for (Index k = k_first_; k <= std::min(k_last_, i); ++k) {
-        PrimeTerm of_pq, of_qp;
+        const Target t = place(i, k, w);
+        PrimeTerm& of_pq = terms_[t.place];
+        PrimeTerm unused;
+        PrimeTerm& of_qp = transposed_ ? (*transposed_)[t.place] : unused;
         const OddPartFamily::Made made = odd_part_family_.evaluate(k, numerators_, of_pq, of_qp);
-        const std::size_t list = static_cast<std::size_t>(k - k_first_);
-        if (terms_.size() <= list) {
-            add_lists(list + 1);
-        }
-        const Target t{i, k, w, list, terms_[list].size(), Pairs::of_pq};
-        terms_[list].push_back(of_pq);
         if (!made.of_pq) {
             alone_.push_back(t);
         }
-        if (transposed_) {
-            (*transposed_)[list].push_back(of_qp);
-            if (!made.of_qp) {
-                alone_.push_back(Target{i, k, w, list, t.position, Pairs::of_qp});
-            }
+        if (transposed_ && !made.of_qp) {
+            alone_.push_back(Target{i, k, w, t.place, Pairs::of_qp});
         }
     }
 }
 
-// Lists up to `count` of them, of (p, q) and (q, p) alike.
-void PrimeTermEvaluation::add_lists(std::size_t count) {
-    terms_.resize(count);
-    if (transposed_) {
-        transposed_->resize(count);
-    }
-}
-
-// Term (i, k, w): its place in the lists, made now.
+// Term (i, k, w): its place in the lists of (p, q) and (q, p) alike, taken now.
 Target PrimeTermEvaluation::place(Index i, Index k, Index w) {
     const std::size_t list = static_cast<std::size_t>(k - k_first_);
-    if (terms_.size() <= list) {
-        add_lists(list + 1);
+    if (list >= lists_.lists || next_[list] == lists_.start[list + 1]) {
+        throw_past_lists();
     }
-    const Target t{i, k, w, list, terms_[list].size(), Pairs::of_pq};
-    terms_[list].emplace_back();
-    if (transposed_) {
-        (*transposed_)[list].emplace_back();
+    return Target{i, k, w, next_[list]++, Pairs::of_pq};
+}
+
+// Every place of the lists taken: the block then holds no term left unset.
+void PrimeTermEvaluation::expect_filled() const {
+    for (std::size_t j = 0; j < lists_.lists; ++j) {
+        if (next_[j] != lists_.start[j + 1]) {
+            throw std::logic_error("an A_prime term list was not filled");
+        }
     }
-    return t;
 }
 
 // The terms of the group of family (i, w) that starts at `first_k`: their places in the lists,
@@ -474,39 +447,93 @@ void PrimeTermEvaluation::build_family(const Target& t, TermBatch::Term& lists) 
 
 void PrimeTermEvaluation::store(const Target& t, double numerator, double denominator) {
     if (goes_to_pq(t.to)) {
-        terms_[t.list][t.position].numerator = numerator;
-        terms_[t.list][t.position].denominator = denominator;
+        terms_[t.place] = PrimeTerm{numerator, denominator};
     }
     if (goes_to_qp(t.to)) {
-        (*transposed_)[t.list][t.position].numerator = numerator;
-        (*transposed_)[t.list][t.position].denominator = denominator;
+        (*transposed_)[t.place] = PrimeTerm{numerator, denominator};
     }
 }
 
 } // namespace
 
-TermLists prime_terms(Index p, Index q, Index r, Index k_first, Index k_last,
-                      TermLists* transposed) {
-    return PrimeTermEvaluation(p, q, r, k_first, k_last, transposed).evaluate();
+namespace {
+
+// The lengths of the lists of A'(p, q, r, .) of index k = k_first ... k_last, passed to `f` in
+// the order of k: list k holds term (i, k, w) for i = k ... g and w = 0 ... w_bound - i. Lists
+// past the last k that has a term are left out, and so are all where the index ranges are too
+// long for any term to be built.
+template <class F>
+void for_each_list_length(Index p, Index q, Index r, Index k_first, Index k_last, F f) {
+    const Index g = last_index(p, q, r);
+    const Index w_bound = prime_w_bound(p, q, r);
+    const Index k_end = std::min(k_last, g);
+    if (k_end < k_first || g - k_first >= Product::capacity ||
+        w_bound - k_first >= Product::capacity) {
+        return;
+    }
+    for (Index k = k_first; k <= k_end; ++k) {
+        // the sum of w_bound - i + 1 over i = k ... min(g, w_bound)
+        const Index runs = std::max<Index>(std::min(g, w_bound) - k + 1, 0);
+        f(static_cast<std::size_t>(runs * (w_bound - k + 1) - runs * (runs - 1) / 2));
+    }
+}
+
+// The lists of the orders of r, k = 0 ... k_last(r), in a pair's terms.
+Index pair_k_last(Index p, Index q, Index r) {
+    return std::min(std::min(std::min(p, q) + 1, r), p + q + 2 - r);
+}
+
+} // namespace
+
+void PrimeTermLists::lay_out(Index p, Index q, Index r, Index k_first, Index k_last) {
+    for_each_list_length(p, q, r, k_first, k_last, [&](std::size_t length) {
+        list_start_.push_back(list_start_.back() + length);
+    });
+    group_start_.push_back(list_start_.size() - 1);
+}
+
+PrimeTermLists prime_terms(Index p, Index q, Index r, Index k_first, Index k_last,
+                           PrimeTermLists* transposed) {
+    PrimeTermLists terms;
+    terms.lay_out(p, q, r, k_first, k_last);
+    terms.make_room();
+    if (transposed) {
+        *transposed = terms;
+    }
+    PrimeTermEvaluation(p, q, r, k_first, k_last, terms, transposed, 0).evaluate();
+    return terms;
 }
 
 PrimeTermsOfPair prime_terms_of_pair(Index p, Index q, PrimeTermsOfPair* transposed) {
-    const Index c = std::min(p, q) + 1;
     PrimeTermsOfPair terms;
-    // One list of lists for each r; no more room than lists can hold terms for.
-    const std::size_t r_count =
-        static_cast<std::size_t>(std::clamp<Index>(p + q + 1, 0, reserve_bound));
-    terms.reserve(r_count);
-    if (transposed) {
-        transposed->reserve(r_count);
-    }
-    TermLists of_qp;
-    for (Index r = 1; r <= p + q + 1; ++r) {
-        const Index k_last = std::min(std::min(c, r), p + q + 2 - r);
-        terms.push_back(prime_terms(p, q, r, 0, k_last, transposed ? &of_qp : nullptr));
-        if (transposed) {
-            transposed->push_back(std::move(of_qp));
+    // The lists of r, for (p, q) and alike for (q, p), which has the same index ranges.
+    auto lay_out = [&](PrimeTermLists& of, Index r) {
+        of.lay_out(p, q, r, 0, pair_k_last(p, q, r));
+    };
+    // All lists at once where terms can be built. Past p + q + 1 = Product::capacity every
+    // numerator, with (2(p + q + 2 - i - w))! and i + w <= min(p, q), is too long: there the
+    // lists are laid out r by r, up to the first term, which fails.
+    const bool at_once = p + q + 1 <= Product::capacity;
+    if (at_once) {
+        for (Index r = 1; r <= p + q + 1; ++r) {
+            lay_out(terms, r);
         }
+        if (transposed) {
+            *transposed = terms;
+            transposed->make_room();
+        }
+        terms.make_room();
+    }
+    for (Index r = 1; r <= p + q + 1; ++r) {
+        for (PrimeTermLists* of : {&terms, transposed}) {
+            if (of && !at_once) {
+                lay_out(*of, r);
+                of->make_room();
+            }
+        }
+        PrimeTermEvaluation(p, q, r, 0, pair_k_last(p, q, r), terms, transposed,
+                            static_cast<std::size_t>(r - 1))
+            .evaluate();
     }
     return terms;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <vector>
 
 #include "model/index_arithmetic.hpp"
@@ -12,31 +13,73 @@ namespace sorvellian {
 // l = k and l = k + 1 and every pair of mass fractions. A term keeps the products of its two
 // sides as the literal evaluation forms them before it reaches the mass-fraction factors.
 struct PrimeTerm {
+    // Left unset: the room made for a block of terms is not cleared, every term being set in
+    // place once evaluated.
+    PrimeTerm() {}
+    PrimeTerm(double n, double d) : numerator(n), denominator(d) {}
     double numerator;   // integer factors, then the floating factors of negative powers
     double denominator; // all factors
 };
-
-// The terms of one k, for i = k ... g and, for each i, w = 0 ... w_bound - i, in that order
-// (g = last_index(p, q, r), w_bound = prime_w_bound(p, q, r)): the run of each i is
-// w_bound - i + 1 terms long.
-using PrimeTermList = std::vector<PrimeTerm>;
 
 // min(p, q, p + q + 1 - r): w runs up to it less i.
 inline Index prime_w_bound(Index p, Index q, Index r) {
     return std::min(std::min(p, q), p + q + 1 - r);
 }
 
-// The terms of A'(p, q, r, .) with index k = k_first ... k_last: list k - k_first holds those of
-// k. Lists past the last k that has a term are left out. With `transposed`, the terms of
-// A'(q, p, r, .) too, in lists of the same layout: most of them are those of (p, q), which are
-// then not made again.
-std::vector<PrimeTermList> prime_terms(Index p, Index q, Index r, Index k_first, Index k_last,
-                                       std::vector<PrimeTermList>* transposed = nullptr);
+// The lists of one r, as held in PrimeTermLists: list j holds the terms of k = k_first + j, for
+// i = k ... g and, for each i, w = 0 ... w_bound - i, in that order (g = last_index(p, q, r),
+// w_bound = prime_w_bound(p, q, r)): the run of each i is w_bound - i + 1 terms long.
+struct PrimeTermGroup {
+    const PrimeTerm* terms;   // of the whole block
+    const std::size_t* start; // list j: terms[start[j] ... start[j + 1] - 1], in the block
+    std::size_t lists;
 
-// terms[r - 1][k]: the A' terms of (p, q) of index k for r = 1 ... p + q + 1, for every k
+    const PrimeTerm* list(std::size_t j) const { return terms + start[j]; }
+    std::size_t list_size(std::size_t j) const { return start[j + 1] - start[j]; }
+};
+
+// A' terms in lists, all of them in one block, one list after the other: the lists of one r
+// form a group. Groups are laid out, then room is made for their terms, which are then set in
+// place.
+class PrimeTermLists {
+public:
+    // Lays out, as the next group, the lists of A'(p, q, r, .) of index k = k_first ... k_last:
+    // term (i, k, w) exists for i = max(k, k_first) ... g and w = 0 ... w_bound - i. Lists
+    // past the last k that has a term are left out, and so are all where the index ranges are
+    // too long for any term to be built (those fail on their first term).
+    void lay_out(Index p, Index q, Index r, Index k_first, Index k_last);
+    // The room for the terms of the groups laid out since the last call.
+    void make_room() { terms_.resize(list_start_.back()); }
+
+    std::size_t groups() const { return group_start_.size() - 1; }
+    PrimeTermGroup group(std::size_t g) const {
+        return {terms_.data(), list_start_.data() + group_start_[g],
+                group_start_[g + 1] - group_start_[g]};
+    }
+    // Term n of the block.
+    PrimeTerm& operator[](std::size_t n) { return terms_[n]; }
+
+    // The blocks that hold the lists, for the heap they take.
+    const std::vector<PrimeTerm>& terms() const { return terms_; }
+    const std::vector<std::size_t>& list_starts() const { return list_start_; }
+    const std::vector<std::size_t>& group_starts() const { return group_start_; }
+
+private:
+    std::vector<PrimeTerm> terms_;
+    std::vector<std::size_t> list_start_{0};  // of every list, then the end of the last
+    std::vector<std::size_t> group_start_{0}; // the first list of every group, then the end
+};
+
+// The terms of A'(p, q, r, .) with index k = k_first ... k_last, in one group: list
+// k - k_first holds those of k. With `transposed`, the terms of A'(q, p, r, .) too, in lists of
+// the same layout: most of them are those of (p, q), which are then not made again.
+PrimeTermLists prime_terms(Index p, Index q, Index r, Index k_first, Index k_last,
+                           PrimeTermLists* transposed = nullptr);
+
+// The A' terms of (p, q) for r = 1 ... p + q + 1, group r - 1 for r, with the lists of every k
 // that a row's orders need, k = 0 ... min(min(p, q) + 1, r, p + q + 2 - r) (fewer lists where
 // no term has that k).
-using PrimeTermsOfPair = std::vector<std::vector<PrimeTermList>>;
+using PrimeTermsOfPair = PrimeTermLists;
 
 // Those of (p, q), and with `transposed` those of (q, p) too.
 PrimeTermsOfPair prime_terms_of_pair(Index p, Index q, PrimeTermsOfPair* transposed);

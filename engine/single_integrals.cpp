@@ -18,11 +18,10 @@ double A_trippleprime_value(Index p, Index q, Index r, Index l) {
 }
 
 double A_prime_value(double M1, double M2, Index p, Index q, Index r, Index l) {
-    std::vector<PrimeTermList> terms = prime_terms(p, q, r, l - 1, l);
-    terms.resize(2);
+    const PrimeTermLists terms = prime_terms(p, q, r, l - 1, l);
     const MassFractionPowers masses(M1, M2, -1);
     double sums[3] = {0.0, 0.0, 0.0}; // of l - 1, l, l + 1
-    sum_A_prime_of_r(p, q, r, l - 1, terms, masses, sums);
+    sum_A_prime_of_r(p, q, r, l - 1, terms.group(0), masses, sums);
     return sums[1];
 }
 

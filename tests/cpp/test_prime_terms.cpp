@@ -49,16 +49,17 @@ PrimeTerm literal_term(Index p, Index q, Index r, Index i, Index k, Index w) {
 
 // Every term of the lists of A'(p, q, .) (layout of prime_terms_of_pair) against the literal one.
 void expect_literal_terms(Index p, Index q, const sorvellian::PrimeTermsOfPair& terms) {
+    ASSERT_EQ(terms.groups(), static_cast<std::size_t>(p + q + 1));
     for (Index r = 1; r <= p + q + 1; ++r) {
-        const auto& of_r = terms[static_cast<std::size_t>(r - 1)];
+        const sorvellian::PrimeTermGroup of_r = terms.group(static_cast<std::size_t>(r - 1));
         const Index g = sorvellian::last_index(p, q, r);
         const Index w_bound = sorvellian::prime_w_bound(p, q, r);
-        for (Index k = 0; k < static_cast<Index>(of_r.size()); ++k) {
+        for (Index k = 0; k < static_cast<Index>(of_r.lists); ++k) {
             std::size_t position = 0;
             for (Index i = k; i <= g; ++i) {
                 for (Index w = 0; w <= w_bound - i; ++w, ++position) {
-                    ASSERT_LT(position, of_r[static_cast<std::size_t>(k)].size());
-                    const PrimeTerm& fast = of_r[static_cast<std::size_t>(k)][position];
+                    ASSERT_LT(position, of_r.list_size(static_cast<std::size_t>(k)));
+                    const PrimeTerm& fast = of_r.list(static_cast<std::size_t>(k))[position];
                     const PrimeTerm literal = literal_term(p, q, r, i, k, w);
                     const std::string term = "(p, q, r, i, k, w) = (" + std::to_string(p) +
                                              ", " + std::to_string(q) + ", " + std::to_string(r) +
@@ -68,7 +69,7 @@ void expect_literal_terms(Index p, Index q, const sorvellian::PrimeTermsOfPair& 
                     ASSERT_EQ(fast.denominator, literal.denominator) << term;
                 }
             }
-            ASSERT_EQ(position, of_r[static_cast<std::size_t>(k)].size());
+            ASSERT_EQ(position, of_r.list_size(static_cast<std::size_t>(k)));
         }
     }
 }
