@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <cstring>
+
 #include "arithmetic/product.hpp"
 
 namespace sorvellian {
@@ -57,6 +60,27 @@ inline double odd_factorial(int n) {
 // 2^53, and so is every partial product.
 inline bool exact_in_any_order(int x, int y) {
     return odd_factorial(x) * odd_factorial(y) < 9007199254740992.0;
+}
+
+// The exponent e of 2^e <= |x| < 2^(e+1), for x normal (1024 for inf and NaN).
+inline int exponent_of(double x) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    return static_cast<int>(bits >> 52 & 0x7ff) - 1023;
+}
+
+// 2^e, exactly, for -1022 <= e <= 1023.
+inline double two_to(int e) {
+    const std::uint64_t bits = static_cast<std::uint64_t>(1023 + e) << 52;
+    double power;
+    std::memcpy(&power, &bits, sizeof power);
+    return power;
+}
+
+// (-1)^negative 2^e x, exactly where x 2^e is normal.
+inline double times_two_to(double x, int e, bool negative) {
+    const double scaled = x * two_to(e);
+    return negative ? -scaled : scaled;
 }
 
 } // namespace odd_parts

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "engine/odd_parts.hpp"
@@ -94,16 +92,10 @@ bool leading_runs_commute(const PrimeTermLayout& term);
 // (-1)^negative 2^twos chain, exactly, for chain >= 1; false where that could reach 2^1023,
 // where the literal products may overflow.
 inline bool scaled(double chain, int twos, bool negative, double& out) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &chain, sizeof bits);
-    const int exponent = static_cast<int>(bits >> 52) - 1023; // chain is positive
-    if (exponent + twos > 1022) {                             // also where chain is inf or NaN
+    if (odd_parts::exponent_of(chain) + twos > 1022) { // also where chain is inf or NaN
         return false;
     }
-    const std::uint64_t power_bits = static_cast<std::uint64_t>(1023 + twos) << 52;
-    double power;
-    std::memcpy(&power, &power_bits, sizeof power);
-    out = negative ? -(chain * power) : chain * power;
+    out = odd_parts::times_two_to(chain, twos, negative);
     return true;
 }
 

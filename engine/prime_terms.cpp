@@ -4,13 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 #include <utility>
 
 #include "arithmetic/factor_lists.hpp"
 #include "arithmetic/product.hpp"
+#include "engine/odd_parts.hpp"
 #include "engine/prime_family.hpp"
 #include "engine/term_batch.hpp"
 #include "engine/transposition.hpp"
@@ -154,14 +154,8 @@ OwnCancellation cancel_own(const FactorChain& num, FactorChain& den, int prefix)
     throw std::logic_error("an A_prime term lies past its lists");
 }
 
-// 2^-e, exactly, for 0 <= e <= max_twos.
+// The largest e for which 2^-e is normal.
 constexpr int max_twos = 1022;
-double two_to_minus(int e) {
-    const std::uint64_t bits = static_cast<std::uint64_t>(1023 - e) << 52;
-    double power;
-    std::memcpy(&power, &bits, sizeof power);
-    return power;
-}
 
 // The terms of A'(p, q, r, .), and optionally of A'(q, p, r, .), set in place in group `group`
 // of their lists (laid out and with room made), built family by family (i, w) and evaluated
@@ -403,7 +397,7 @@ void PrimeTermEvaluation::finish_group(const TermGroup& group, TermBatch::Term& 
             alone_.push_back(target);
             continue;
         }
-        double n = numerator * two_to_minus(own.twos);
+        double n = numerator * odd_parts::two_to(-own.twos);
         double d = shared_denominator;
         for (int j = group.prefix; j < den.count; ++j) {
             d *= static_cast<double>(den.factors()[j]);

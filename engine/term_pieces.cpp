@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
 #include "arithmetic/product.hpp"
 #include "engine/odd_parts.hpp"
@@ -274,26 +273,6 @@ double times_denominator_runs(const TermPieces& t, int first, int end, double x)
     return x;
 }
 
-namespace {
-
-int exponent_of(double x) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &x, sizeof bits);
-    return static_cast<int>(bits >> 52 & 0x7ff) - 1023;
-}
-
-// x 2^e (-1)^negative, for x and the result normal.
-double scaled(double x, int e, bool negative) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &x, sizeof bits);
-    bits += static_cast<std::uint64_t>(static_cast<std::int64_t>(e)) << 52;
-    bits |= static_cast<std::uint64_t>(negative) << 63;
-    std::memcpy(&x, &bits, sizeof x);
-    return x;
-}
-
-} // namespace
-
 // The literal products are (-1)^sign 2^a times the odd-part products, a at most the twos of
 // the lists; each partial product is no larger in size than the whole (the factors are
 // nonzero integers but for a last F = 0), so a whole below 2^1023 means that none overflowed.
@@ -302,8 +281,8 @@ bool term_value(const TermPieces& t, double numerator_runs, double denominator_r
                 double& value) {
     const bool zero = t.F_odd == 0.0;
     const double numerator = zero ? numerator_runs : numerator_runs * t.F_odd;
-    if (exponent_of(numerator) + t.numerator_twos > 1022 ||
-        exponent_of(denominator_runs) + t.denominator_twos > 1022) {
+    if (odd_parts::exponent_of(numerator) + t.numerator_twos > 1022 ||
+        odd_parts::exponent_of(denominator_runs) + t.denominator_twos > 1022) {
         return false;
     }
     if (zero) {
@@ -312,10 +291,10 @@ bool term_value(const TermPieces& t, double numerator_runs, double denominator_r
     }
     const double quotient = numerator / denominator_runs;
     const int twos = t.numerator_twos - t.denominator_twos;
-    if (exponent_of(quotient) + twos < -1022) {
+    if (odd_parts::exponent_of(quotient) + twos < -1022) {
         return false;
     }
-    value = scaled(quotient, twos, t.negative);
+    value = odd_parts::times_two_to(quotient, twos, t.negative);
     return true;
 }
 
