@@ -17,8 +17,8 @@ bool has_prime_layout(Index p, Index q, Index r, Index i, Index w, Index k_first
     // Both lists, with the longest tail, within a factor list's capacity: their runs then stay
     // within the tables too.
     const Index numerator = std::max<Index>(i, 1) + factorial_length(s - 2 * i - w) + 1 + r +
-                            factorial_length(2 * (s + 2 - u)) + 2 * r + std::max<Index>(2 * w - 1, 0) +
-                            1;
+                            factorial_length(2 * (s + 2 - u)) + 2 * r +
+                            std::max<Index>(2 * w - 1, 0) + 1;
     const Index denominator = factorial_length(p - u) + factorial_length(q - u) +
                               factorial_length(r - i) + factorial_length(s + 1 - r - u) +
                               factorial_length(2 * r + 2) + factorial_length(s + 2 - u) + s + 1 +

@@ -70,8 +70,9 @@ bool TermBatch::commit() {
     Term& term = *terms_[size_];
     int* num = term.numerator.factors();
     int* den = term.denominator.factors();
-    for_each_block(term.numerator.count, term.denominator.count,
-                   [&](int start, int length) { cancel_equal_in_blocks(num + start, den, length); });
+    for_each_block(term.numerator.count, term.denominator.count, [&](int start, int length) {
+        cancel_equal_in_blocks(num + start, den, length);
+    });
     return ++size_ == width;
 }
 
