@@ -42,12 +42,14 @@ OddPartFamily::Part& OddPartFamily::new_part() {
     Part& part = parts_[last_part_];
     part.denominator_count = count;
     part.k[0] = part.k[1] = never_multiplied;
-    constexpr int runs = PrimeTermLayout::shared_runs;
+    // runs 2 ... 5 stand and lose alike in both orientations
     const Orientation& pq = of_[0];
-    part.twos[0] = pq.cancellation.shared.twos + pq.cancellation.twos_taken(pq.layout, 0, runs);
+    const int middle = pq.cancellation.twos_taken(pq.layout, 2, PrimeTermLayout::shared_runs);
+    part.twos[0] = pq.cancellation.shared.twos + middle + pq.cancellation.twos_taken(pq.layout, 0, 2);
     if (with_transposed_) {
         const Orientation& qp = of_[1];
-        part.twos[1] = qp.cancellation.shared.twos + qp.cancellation.twos_taken(qp.layout, 0, runs);
+        part.twos[1] =
+            qp.cancellation.shared.twos + middle + qp.cancellation.twos_taken(qp.layout, 0, 2);
         part.transposed_alike = chains_alike_ && part.twos[0] == part.twos[1];
     }
     return part;

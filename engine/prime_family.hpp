@@ -60,7 +60,9 @@ private:
         return last.denominator_count == of_[0].layout.denominator_count ? last : new_part();
     }
     Part& new_part();
-    bool term(int orientation, Part& part, NumeratorChains& numerators, PrimeTerm& out);
+    // `tail_twos`: the exponent of 2 that the tail loses, alike in both orientations.
+    bool term(int orientation, Part& part, int tail_twos, NumeratorChains& numerators,
+              PrimeTerm& out);
     double times_whole_tail(int orientation, Part& part) const;
     static constexpr int never_multiplied = 1 << 30;
 
@@ -94,6 +96,7 @@ private:
 }
 
 [[gnu::always_inline]] inline bool OddPartFamily::term(int orientation, Part& part,
+                                                        int tail_twos,
                                                         NumeratorChains& numerators,
                                                         PrimeTerm& out) {
     Orientation& o = of_[orientation];
@@ -102,7 +105,7 @@ private:
         o.numerator_made = true;
     }
     const double denominator = times_whole_tail(orientation, part);
-    const int twos = part.twos[orientation] + tail_twos(o.layout);
+    const int twos = part.twos[orientation] + tail_twos;
     return scaled(o.numerator, o.layout.numerator_twos - twos, o.layout.negative,
                   out.numerator) &&
            scaled(denominator, o.layout.denominator_twos - twos, false, out.denominator);
@@ -115,12 +118,13 @@ OddPartFamily::evaluate(Index k, NumeratorChains& numerators, PrimeTerm& of_pq, 
         copy_tail(of_[0].layout, of_[1].layout);
     }
     Part& shared = part();
-    Made made{term(0, shared, numerators, of_pq), true};
+    const int tail = tail_twos(of_[0].layout);
+    Made made{term(0, shared, tail, numerators, of_pq), true};
     if (with_transposed_) {
         if (made.of_pq && shared.transposed_alike) {
             of_qp = of_pq;
         } else {
-            made.of_qp = term(1, shared, numerators, of_qp);
+            made.of_qp = term(1, shared, tail, numerators, of_qp);
         }
     }
     return made;
