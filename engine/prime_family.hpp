@@ -113,10 +113,7 @@ private:
 
 [[gnu::always_inline]] inline OddPartFamily::Made
 OddPartFamily::evaluate(Index k, NumeratorChains& numerators, PrimeTerm& of_pq, PrimeTerm& of_qp) {
-    set_tail(of_[0].layout, i_, k, w_);
-    if (with_transposed_) {
-        copy_tail(of_[0].layout, of_[1].layout);
-    }
+    set_tail(i_, k, w_, of_[0].layout, with_transposed_ ? &of_[1].layout : nullptr);
     Part& shared = part();
     const int tail = tail_twos(of_[0].layout);
     Made made{term(0, shared, tail, numerators, of_pq), true};
