@@ -116,10 +116,13 @@ OddPartFamily::evaluate(Index k, NumeratorChains& numerators, PrimeTerm& of_pq, 
     set_tail(i_, k, w_, of_[0].layout, with_transposed_ ? &of_[1].layout : nullptr);
     Part& shared = part();
     const int tail = tail_twos(of_[0].layout);
-    Made made{term(0, shared, tail, numerators, of_pq), true};
+    // made in registers and stored from there: a copy of `of_pq` would wait for its stores
+    PrimeTerm pq(0.0, 0.0);
+    Made made{term(0, shared, tail, numerators, pq), true};
+    of_pq = pq;
     if (with_transposed_) {
         if (made.of_pq && shared.transposed_alike) {
-            of_qp = of_pq;
+            of_qp = pq;
         } else {
             made.of_qp = term(1, shared, tail, numerators, of_qp);
         }
