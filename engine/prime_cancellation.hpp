@@ -58,8 +58,6 @@ struct SharedCancellation {
     // numerator run starts with.
     bool two_open[PrimeTermLayout::shared_runs];
 
-    // The exponent of 2 that the leading runs lose, but for their 2s facing 2s.
-    int leading_twos() const { return shared.twos - middle.twos; }
     // Whether the leading runs lose no values to a numerator run.
     bool leading_whole() const {
         return shared.denominator_lost[0] == 0 && shared.denominator_lost[1] == 0;
