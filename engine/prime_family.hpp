@@ -113,16 +113,16 @@ private:
 
 [[gnu::always_inline]] inline OddPartFamily::Made
 OddPartFamily::evaluate(Index k, NumeratorChains& numerators, PrimeTerm& of_pq, PrimeTerm& of_qp) {
-    set_tail(i_, k, w_, of_[0].layout, with_transposed_ ? &of_[1].layout : nullptr);
+    set_tail(of_[0].layout, i_, k, w_);
+    if (with_transposed_) {
+        copy_tail(of_[0].layout, of_[1].layout);
+    }
     Part& shared = part();
     const int tail = tail_twos(of_[0].layout);
-    // made in registers and stored from there: a copy of `of_pq` would wait for its stores
-    PrimeTerm pq(0.0, 0.0);
-    Made made{term(0, shared, tail, numerators, pq), true};
-    of_pq = pq;
+    Made made{term(0, shared, tail, numerators, of_pq), true};
     if (with_transposed_) {
         if (made.of_pq && shared.transposed_alike) {
-            of_qp = pq;
+            of_qp = of_pq;
         } else {
             made.of_qp = term(1, shared, tail, numerators, of_qp);
         }

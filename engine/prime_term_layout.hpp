@@ -67,41 +67,36 @@ inline PrimeTermLayout transposed_layout(const PrimeTermLayout& t) {
     return transposed;
 }
 
-// `t` with the tail of term k, and with it `transposed`, the layout of the same family of
-// (q, p) or none: the tail and what depends on it are the same in both, and are stored in both
-// from the values as made (in registers), not copied from one layout into the other.
-inline void set_tail(Index i, Index k, Index w, PrimeTermLayout& t,
-                     PrimeTermLayout* transposed) {
-    const int n[3] = {static_cast<int>(k), static_cast<int>(i - k), static_cast<int>(w)};
-    auto length = [](int m) { return m >= 2 ? m - 1 : 0; }; // of the run of m!
-    const Run run_k{t.fours_start + t.fours_count, length(n[0])};
-    const Run run_i_k{run_k.start + run_k.length, length(n[1])};
-    const Run run_w{run_i_k.start + run_i_k.length, length(n[2])};
-    const int end = run_w.start + run_w.length;
-    const int twos = t.shared_twos + odd_parts::twos_of_factorial(n[0]) +
-                     odd_parts::twos_of_factorial(n[1]) + odd_parts::twos_of_factorial(n[2]);
+// The tail of `from` set in `to`, a layout of the same family in the other orientation.
+inline void copy_tail(const PrimeTermLayout& from, PrimeTermLayout& to) {
+    for (int j = PrimeTermLayout::shared_runs; j < PrimeTermLayout::denominator_runs; ++j) {
+        to.denominator[j] = from.denominator[j];
+    }
+    to.denominator_count = from.denominator_count;
+    to.denominator_twos = from.denominator_twos;
+    to.twos_facing_first = from.twos_facing_first;
+    to.twos_facing_end = from.twos_facing_end;
+    to.twos_facing_next_end = from.twos_facing_next_end;
+}
+
+// `family` with the tail of term k.
+inline void set_tail(PrimeTermLayout& t, Index i, Index k, Index w) {
+    const int tail[3] = {static_cast<int>(k), static_cast<int>(i - k), static_cast<int>(w)};
+    int end = t.fours_start + t.fours_count;
+    t.denominator_twos = t.shared_twos;
+    for (int j = 0; j < 3; ++j) {
+        const int length = tail[j] >= 2 ? tail[j] - 1 : 0;
+        t.denominator[PrimeTermLayout::shared_runs + j] = Run{end, length};
+        end += length;
+        t.denominator_twos += odd_parts::twos_of_factorial(tail[j]);
+    }
+    t.denominator_count = end;
     // Numerator position n stands in block n / (D + 1) and faces denominator position
     // n % (D + 1) there; the remainder D is passed over.
     const int stride = end + 1, block = t.twos_start / stride;
-    const int facing_first = t.twos_start - block * stride;
-    const int facing_end = std::min(t.numerator_count - block * stride, end);
-    const int facing_next_end =
-        std::max(std::min(t.numerator_count - (block + 1) * stride, end), 0);
-    auto store = [&](PrimeTermLayout& to) {
-        Run* tail = to.denominator + PrimeTermLayout::shared_runs;
-        tail[0] = run_k;
-        tail[1] = run_i_k;
-        tail[2] = run_w;
-        to.denominator_count = end;
-        to.denominator_twos = twos;
-        to.twos_facing_first = facing_first;
-        to.twos_facing_end = facing_end;
-        to.twos_facing_next_end = facing_next_end;
-    };
-    store(t);
-    if (transposed) {
-        store(*transposed);
-    }
+    t.twos_facing_first = t.twos_start - block * stride;
+    t.twos_facing_end = std::min(t.numerator_count - block * stride, end);
+    t.twos_facing_next_end = std::max(std::min(t.numerator_count - (block + 1) * stride, end), 0);
 }
 
 } // namespace sorvellian
