@@ -25,13 +25,16 @@ int numerator_run_at(const PrimeTermLayout& t, int start) {
     return runs;
 }
 
-// What denominator runs first ... end - 1 lose, added to `c`. A run that a numerator run starts
-// with loses their common stretch in the first block (and so neither its value 8, which faces a
-// run value there, nor its value 2, cancelled with the stretch); another run may lose its value
-// 8 to a numerator 8 in the first block and its value 2 to a numerator 2.
-void cancel_runs(const PrimeTermLayout& t, int first, int end, PrimeCancellation& c) {
+// What denominator runs first ... end - 1 lose, added to `c`, but for their values 2 that face
+// numerator 2s: `two_open` tells which runs lose those. A run that a numerator run starts with
+// loses their common stretch in the first block (and so neither its value 8, which faces a run
+// value there, nor its value 2, cancelled with the stretch); another run may lose its value 8 to
+// a numerator 8 in the first block and its value 2 to a numerator 2.
+void cancel_runs(const PrimeTermLayout& t, int first, int end, PrimeCancellation& c,
+                 bool* two_open) {
     for (int d = first; d < end; ++d) {
         const Run& y = t.denominator[d];
+        two_open[d] = false;
         if (y.length == 0) {
             continue;
         }
@@ -49,7 +52,7 @@ void cancel_runs(const PrimeTermLayout& t, int first, int end, PrimeCancellation
         if (t.eights && y.length > 6 && y.start + 6 < t.eight_count) {
             c.twos += 3;
         }
-        c.twos += two_taken(t, y) ? 1 : 0;
+        two_open[d] = true;
     }
 }
 
@@ -71,17 +74,18 @@ void cancel_fours(const PrimeTermLayout& t, PrimeCancellation& c) {
 
 void shared_cancellation(const PrimeTermLayout& term, SharedCancellation& s) {
     s.middle = PrimeCancellation{};
-    cancel_runs(term, 2, PrimeTermLayout::shared_runs, s.middle);
+    cancel_runs(term, 2, PrimeTermLayout::shared_runs, s.middle, s.two_open);
     cancel_fours(term, s.middle);
     s.shared = s.middle;
-    cancel_runs(term, 0, 2, s.shared);
+    cancel_runs(term, 0, 2, s.shared, s.two_open);
 }
 
 void transposed_cancellation(const SharedCancellation& of_pq, const PrimeTermLayout& transposed,
                              SharedCancellation& s) {
     s.middle = of_pq.middle;
     s.shared = of_pq.middle;
-    cancel_runs(transposed, 0, 2, s.shared);
+    std::copy(of_pq.two_open + 2, of_pq.two_open + PrimeTermLayout::shared_runs, s.two_open + 2);
+    cancel_runs(transposed, 0, 2, s.shared, s.two_open);
 }
 
 } // namespace sorvellian

@@ -37,35 +37,47 @@ struct PrimeCancellation {
     }
 };
 
-// What the cancellation takes of the runs before the tail of a term, the same for every term of
-// its family with the same denominator length (the blocks). What a denominator run loses
-// depends only on the values it faces; the terms of (p, q) and (q, p) differ only in the lengths
-// of their leading runs x! y!, which leave all other runs where they are: those lose the same in
-// both orientations.
-struct SharedCancellation {
-    PrimeCancellation middle; // runs 2 ... 5 and the fours
-    PrimeCancellation shared; // with the leading runs 0, 1
-
-    // The exponent of 2 that the leading runs lose.
-    int leading_twos() const { return shared.twos - middle.twos; }
-    // Whether the leading runs lose no values to a numerator run.
-    bool leading_whole() const {
-        return shared.denominator_lost[0] == 0 && shared.denominator_lost[1] == 0;
-    }
-};
-
-// That of `term`, whose tail is set, into `s`.
-void shared_cancellation(const PrimeTermLayout& term, SharedCancellation& s);
-// That of the same term of (q, p), `transposed`, from that of (p, q), into `s`.
-void transposed_cancellation(const SharedCancellation& of_pq, const PrimeTermLayout& transposed,
-                             SharedCancellation& s);
-
 // Whether denominator run y, where no numerator run starts with it, loses its value 2 to a
 // numerator 2: in the first block where it faces one.
 inline bool two_taken(const PrimeTermLayout& t, const Run& y) {
     return y.length > 0 && ((y.start >= t.twos_facing_first && y.start < t.twos_facing_end) ||
                             y.start < t.twos_facing_next_end);
 }
+
+// What the cancellation takes of the runs before the tail of a term, the same for every term of
+// its family but for the values 2 that face the numerator's 2s: the numerator's runs and 8s
+// stand in the first block before the tail, whatever the denominator's length, and only where
+// the 2s stand depends on it (the blocks). What a denominator run loses depends only on the
+// values it faces; the terms of (p, q) and (q, p) differ only in the lengths of their leading
+// runs x! y!, which leave all other runs where they are: those lose the same in both
+// orientations.
+struct SharedCancellation {
+    PrimeCancellation middle; // runs 2 ... 5 and the fours, but for the 2s facing 2s
+    PrimeCancellation shared; // with the leading runs 0, 1
+    // The runs that lose their value 2 where it faces a numerator 2: those with values that no
+    // numerator run starts with.
+    bool two_open[PrimeTermLayout::shared_runs];
+
+    // Whether the leading runs lose no values to a numerator run.
+    bool leading_whole() const {
+        return shared.denominator_lost[0] == 0 && shared.denominator_lost[1] == 0;
+    }
+    // The exponent of 2 that runs first ... end - 1 lose to the numerator's 2s, for the tail
+    // set in `term`.
+    int twos_taken(const PrimeTermLayout& term, int first, int end) const {
+        int twos = 0;
+        for (int d = first; d < end; ++d) {
+            twos += two_open[d] && two_taken(term, term.denominator[d]) ? 1 : 0;
+        }
+        return twos;
+    }
+};
+
+// That of the family of `term` into `s`.
+void shared_cancellation(const PrimeTermLayout& term, SharedCancellation& s);
+// That of the same family of (q, p), `transposed`, from that of (p, q), into `s`.
+void transposed_cancellation(const SharedCancellation& of_pq, const PrimeTermLayout& transposed,
+                             SharedCancellation& s);
 
 // The exponent of 2 that the tail runs lose: only their values 2, the numerator's runs and 8s
 // all standing before the tail in the first block.

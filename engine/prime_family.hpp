@@ -13,11 +13,12 @@ namespace sorvellian {
 // The terms (i, k, w) of one family (i, w) of A'(p, q, r), k after k, of (p, q) and, on
 // request, of (q, p), from the odd parts of their runs (prime_chains). The terms of a family
 // share everything but their tail k! (i-k)! w!: what the cancellation takes of the runs before
-// the tail is worked out once for each denominator length (the tail takes at most two), the
-// denominator's product over those runs once for each set of values the cancellation takes of
-// them, and the product through k! grows with k. A term of (q, p) differs only in its leading
-// runs y! x!: where these lose nothing, as x! y! do not, their powers of two lose the same and
-// the two orders of their odd parts give the same product, it is the term of (p, q).
+// the tail, but for their 2s facing 2s, the denominator's product over those runs and the
+// numerator's product are made once for the family; the 2s that those runs lose once for each
+// denominator length (the tail takes at most two), and the product through k! grows with k.
+// A term of (q, p) differs only in its leading runs y! x!: where these lose nothing, as x! y!
+// do not, their powers of two lose the same and the two orders of their odd parts give the same
+// product, it is the term of (p, q).
 class OddPartFamily {
 public:
     // Only for families that has_prime_layout.
@@ -34,63 +35,58 @@ public:
     Made evaluate(Index k, NumeratorChains& numerators, PrimeTerm& of_pq, PrimeTerm& of_qp);
 
 private:
+    // What the terms of one orientation share.
+    struct Orientation {
+        PrimeTermLayout layout;
+        SharedCancellation cancellation;
+        double shared_chain;
+        // the numerator's chain where the tail takes none of its values, once made
+        double numerator;
+        bool numerator_made;
+    };
     // What the terms of one denominator length share, in each orientation.
     struct Part {
         int denominator_count;
-        SharedCancellation cancellation[2];
-        double shared_chain[2];
-        // the numerator's chain where the tail takes none of its values, once made
-        double numerator[2];
-        bool numerator_made[2];
+        int twos[2]; // the exponent of 2 that the runs before the tail lose
         bool transposed_alike; // the term of (q, p) is that of (p, q)
         // the shared product times the odd parts of 2 ... k, where the tail takes nothing
         double through_k[2];
         int k[2];
     };
 
-    // The denominator's product over the runs before the fours, kept for the next part whose
-    // cancellation takes the same values of them.
-    class SharedChain {
-    public:
-        void forget() { valid_ = false; }
-        double of(const PrimeTermLayout& term, const PrimeCancellation& cancelled);
-
-    private:
-        bool valid_ = false;
-        int lost_[PrimeTermLayout::shared_runs];
-        double chain_ = 1.0;
-    };
-
     // The part of the current tail's denominator length, made where there is none.
     Part& part() {
         Part& last = parts_[last_part_];
-        return last.denominator_count == layout_[0].denominator_count ? last : new_part();
+        return last.denominator_count == of_[0].layout.denominator_count ? last : new_part();
     }
     Part& new_part();
-    bool term(int orientation, Part& part, NumeratorChains& numerators, PrimeTerm& out);
+    // `tail_twos`: the exponent of 2 that the tail loses, alike in both orientations.
+    bool term(int orientation, Part& part, int tail_twos, NumeratorChains& numerators,
+              PrimeTerm& out);
     double times_whole_tail(int orientation, Part& part) const;
     static constexpr int never_multiplied = 1 << 30;
 
     Index i_ = 0, w_ = 0;
     bool with_transposed_ = false;
-    bool commute_ = false; // the leading runs' odd parts commute
-    PrimeTermLayout layout_[2];
+    // The leading runs' odd parts commute and lose nothing in either orientation: the shared
+    // products of both are the same.
+    bool chains_alike_ = false;
+    Orientation of_[2];
     static constexpr int part_capacity = 2;
     Part parts_[part_capacity];
     int part_count_ = 0;
     int last_part_ = 0; // the part used last
-    SharedChain shared_chains_[2]; // of each orientation
 };
 
 // The terms of a part come in the order of k, and their tails begin with k!: the shared
 // product times the odd parts of k! is kept as k grows.
 [[gnu::always_inline]] inline double OddPartFamily::times_whole_tail(int orientation,
                                                                     Part& part) const {
-    const Run* tail = layout_[orientation].denominator + PrimeTermLayout::shared_runs;
+    const Run* tail = of_[orientation].layout.denominator + PrimeTermLayout::shared_runs;
     double& through_k = part.through_k[orientation];
     int& k = part.k[orientation];
     if (k > tail[0].length + 1) {
-        through_k = part.shared_chain[orientation];
+        through_k = of_[orientation].shared_chain;
         k = 1;
     }
     through_k = odd_parts::times_run(through_k, k + 1, tail[0].length + 1);
@@ -100,34 +96,35 @@ private:
 }
 
 [[gnu::always_inline]] inline bool OddPartFamily::term(int orientation, Part& part,
+                                                        int tail_twos,
                                                         NumeratorChains& numerators,
                                                         PrimeTerm& out) {
-    const PrimeTermLayout& t = layout_[orientation];
-    const SharedCancellation& shared = part.cancellation[orientation];
-    if (!part.numerator_made[orientation]) {
-        part.numerator[orientation] = numerators.of(t, shared.shared);
-        part.numerator_made[orientation] = true;
+    Orientation& o = of_[orientation];
+    if (!o.numerator_made) {
+        o.numerator = numerators.of(o.layout, o.cancellation.shared);
+        o.numerator_made = true;
     }
-    const double numerator = part.numerator[orientation];
     const double denominator = times_whole_tail(orientation, part);
-    const int twos = shared.shared.twos + tail_twos(t);
-    return scaled(numerator, t.numerator_twos - twos, t.negative, out.numerator) &&
-           scaled(denominator, t.denominator_twos - twos, false, out.denominator);
+    const int twos = part.twos[orientation] + tail_twos;
+    return scaled(o.numerator, o.layout.numerator_twos - twos, o.layout.negative,
+                  out.numerator) &&
+           scaled(denominator, o.layout.denominator_twos - twos, false, out.denominator);
 }
 
 [[gnu::always_inline]] inline OddPartFamily::Made
 OddPartFamily::evaluate(Index k, NumeratorChains& numerators, PrimeTerm& of_pq, PrimeTerm& of_qp) {
-    set_tail(layout_[0], i_, k, w_);
+    set_tail(of_[0].layout, i_, k, w_);
     if (with_transposed_) {
-        copy_tail(layout_[0], layout_[1]);
+        copy_tail(of_[0].layout, of_[1].layout);
     }
     Part& shared = part();
-    Made made{term(0, shared, numerators, of_pq), true};
+    const int tail = tail_twos(of_[0].layout);
+    Made made{term(0, shared, tail, numerators, of_pq), true};
     if (with_transposed_) {
         if (made.of_pq && shared.transposed_alike) {
             of_qp = of_pq;
         } else {
-            made.of_qp = term(1, shared, numerators, of_qp);
+            made.of_qp = term(1, shared, tail, numerators, of_qp);
         }
     }
     return made;
