@@ -67,9 +67,11 @@
 //      with every factor). Shared (prime_family): the numerator 2..A | 2..(r+1) | 2..C of one
 //      r continues the chain of the family with the same A and i one less (C larger by 2);
 //      what the cancellation takes of the runs before the tail, and the denominator's product
-//      over them, serve the terms of a family with the same denominator length, and the
-//      product through k! grows with k; a first run is a lookup of 1.0 times the odd parts of
-//      3..v. A term of (q, p) differs only in its leading runs y! x!: where these lose nothing
+//      over them, serve all terms of the family in both orientations (a denominator length
+//      adds only the 2s that face the numerator's 2s), and the product through k! grows with
+//      k; a first run is a lookup of 1.0 times the odd parts of 3..v, and a later run whose
+//      whole odd part keeps the chain below 2^53 is multiplied on at once (every partial
+//      product of those integers is exact, in any order). A term of (q, p) differs only in its leading runs y! x!: where these lose nothing
 //      and their odd parts multiply to the same double in both orders, it is the term of
 //      (p, q). Families whose lists would pass a list's capacity, and terms that come near the
 //      double range, are built as lists and evaluated in groups: the terms (i, k, w) of one

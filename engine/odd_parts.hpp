@@ -18,6 +18,9 @@ namespace odd_parts {
 // Factorial arguments up to `limit` are tabled.
 constexpr int limit = Product::capacity + 2;
 
+// Integers below 2^53 are doubles exactly, and so are their products while below it.
+constexpr double two_to_53 = 9007199254740992.0;
+
 struct Tables {
     double sequence[limit];           // the odd parts above 1 of 2, 3, ..., limit in order
     int begin_of[limit + 2];          // where those of v, v + 1, ... begin in it
@@ -59,7 +62,19 @@ inline double odd_factorial(int n) {
 // Whether the odd parts of x! y! multiply out exactly, in any order: their product is below
 // 2^53, and so is every partial product.
 inline bool exact_in_any_order(int x, int y) {
-    return odd_factorial(x) * odd_factorial(y) < 9007199254740992.0;
+    return odd_factorial(x) * odd_factorial(y) < two_to_53;
+}
+
+// x times the odd parts above 1 of first, first + 1, ..., last, one at a time in that order,
+// for an integer x >= 1. Exact fact: where x times the odd parts of the whole run 2 ... last is
+// below 2^53, every partial product of those integers is exact, in any order; the run's own
+// product, made apart from x (a lookup where first <= 3), then gives the same double with a
+// single multiplication on x's chain, which is what a chain of such runs waits for.
+inline double times_run_exact_while_small(double x, int first, int last) {
+    if (x * odd_factorial(last) < two_to_53) {
+        return x * run(first, last);
+    }
+    return times_run(x, first, last);
 }
 
 // The exponent e of 2^e <= |x| < 2^(e+1), for x normal (1024 for inf and NaN).

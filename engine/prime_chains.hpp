@@ -78,26 +78,13 @@ inline double NumeratorChains::of(const PrimeTermLayout& t, const PrimeCancellat
 // product is then exact).
 bool leading_runs_commute(const PrimeTermLayout& term);
 
-// x times the odd parts above 1 of first, first + 1, ..., last, one at a time in that order,
-// for an integer x >= 1. Exact fact: where x times the odd parts of the whole run 2 ... last is
-// below 2^53, every partial product of those integers is exact, in any order; the run's own
-// product, made apart from x (a lookup where first <= 3), then gives the same double with a
-// single multiplication on x's chain, which is what a chain of such runs waits for.
-inline double times_run_exact_while_small(double x, int first, int last) {
-    constexpr double two_to_53 = 9007199254740992.0;
-    if (x * odd_parts::odd_factorial(last) < two_to_53) {
-        return x * odd_parts::run(first, last);
-    }
-    return odd_parts::times_run(x, first, last);
-}
-
 // The product of the odd parts of the denominator's runs before the fours, but for the values
 // that the cancellation takes (inline: once for most parts of every family).
 [[gnu::always_inline]] inline double shared_denominator_chain(const PrimeTermLayout& t,
                                                               const PrimeCancellation& c) {
     double x = odd_parts::run(c.denominator_lost[0] + 2, t.denominator[0].length + 1);
     for (int j = 1; j < PrimeTermLayout::shared_runs; ++j) {
-        x = times_run_exact_while_small(x, c.denominator_lost[j] + 2,
+        x = odd_parts::times_run_exact_while_small(x, c.denominator_lost[j] + 2,
                                         t.denominator[j].length + 1);
     }
     return x;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "arithmetic/factor_lists.hpp"
+#include "engine/odd_parts.hpp"
 
 namespace sorvellian {
 
@@ -103,7 +104,7 @@ bool exact_product(Index x, Index y) {
     }
     const double x_factorial = factorials.value[std::max<Index>(x, 0)];
     const double y_factorial = factorials.value[std::max<Index>(y, 0)];
-    return x_factorial * y_factorial < 9007199254740992.0;
+    return x_factorial * y_factorial < odd_parts::two_to_53;
 }
 
 // What the cancellation leaves of a! b!, multiplied out in order from 1.0.
