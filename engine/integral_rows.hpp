@@ -57,27 +57,26 @@
 //      roundings), as are the A_prime families that the odd parts do not cover.
 //   2. A_prime (prime_terms, prime_family): no factor lists. A term's lists are runs 2..n of
 //      factorials and powers 8, 2, 4, -1 (prime_term_layout). Exact facts (prime_cancellation):
-//      runs that start at the same position of a block cancel over their common stretch,
-//      nowhere else, and every numerator run starts in the first block, before the tail; the
-//      powers cancel only single values 2, 4, 8 of runs, which have no odd part. So the
-//      cancellation follows from the runs' start positions, and a side's product is
-//      (-1)^sign 2^twos times the product of the odd parts of its runs' remaining values, in
-//      list order (prime_chains): multiplying by 2^t is exact while no literal partial product
-//      overflows, which holds where the scaled product stays below 2^1023 (the products grow
-//      with every factor). Shared (prime_family): the numerator 2..A | 2..(r+1) | 2..C of one
-//      r continues the chain of the family with the same A and i one less (C larger by 2);
-//      what the cancellation takes of the runs before the tail, and the denominator's product
-//      over them, serve all terms of the family in both orientations (a denominator length
-//      adds only the 2s that face the numerator's 2s), and the product through k! grows with
-//      k; a first run is a lookup of 1.0 times the odd parts of 3..v, and a later run whose
-//      whole odd part keeps the chain below 2^53 is multiplied on at once (every partial
-//      product of those integers is exact, in any order). A term of (q, p) differs only in
-//      its leading runs y! x!: where these lose nothing and their odd parts multiply to the
-//      same double in both orders, it is the term of (p, q). Families whose lists would pass a list's capacity, and terms that come near the
-//      double range, are built as lists and evaluated in groups: the terms (i, k, w) of one
-//      family share their numerator and the first seven pieces of their denominator, built,
-//      compared and multiplied once for a group whose cancellation runs in the same blocks
-//      (term_batch, transposition).
+//      runs that start at the same position of a block cancel over their common stretch, nowhere
+//      else, and every numerator run starts in the first block, before the tail; the powers cancel
+//      only single values 2, 4, 8 of runs, which have no odd part. So the cancellation follows from
+//      the runs' start positions, and a side's product is (-1)^sign 2^twos times the product of the
+//      odd parts of its runs' remaining values, in list order (prime_chains): multiplying by 2^t is
+//      exact while no literal partial product overflows, which holds where the scaled product stays
+//      below 2^1023 (the products grow with every factor). Shared (prime_family): the numerator
+//      2..A | 2..(r+1) | 2..C of one r continues the chain of the family with the same A and i one
+//      less (C larger by 2); what the cancellation takes of the runs before the tail, and the
+//      denominator's product over them, serve all terms of the family in both orientations (a
+//      denominator length adds only the 2s that face the numerator's 2s), and the product through
+//      k! grows with k; a first run is a lookup of 1.0 times the odd parts of 3..v, and a later run
+//      whose whole odd part keeps the chain below 2^53 is multiplied on at once (every partial
+//      product of those integers is exact, in any order). A term of (q, p) differs only in its
+//      leading runs y! x!: where these lose nothing and their odd parts multiply to the same double
+//      in both orders, it is the term of (p, q). Families whose lists would pass a list's capacity,
+//      and terms that come near the double range, are built as lists and evaluated in groups: the
+//      terms (i, k, w) of one family share their numerator and the first seven pieces of their
+//      denominator, built, compared and multiplied once for a group whose cancellation runs in the
+//      same blocks (term_batch, transposition).
 //   3. The integer parts from 2 do not depend on the masses: the products of both sides are
 //      kept per pair (p, q) in the store. Exact fact: the floating factors stand after all
 //      integer factors in the literal chains, so the kept integer product is the literal

@@ -45,7 +45,8 @@ OddPartFamily::Part& OddPartFamily::new_part() {
     // runs 2 ... 5 stand and lose alike in both orientations
     const Orientation& pq = of_[0];
     const int middle = pq.cancellation.twos_taken(pq.layout, 2, PrimeTermLayout::shared_runs);
-    part.twos[0] = pq.cancellation.shared.twos + middle + pq.cancellation.twos_taken(pq.layout, 0, 2);
+    part.twos[0] =
+        pq.cancellation.shared.twos + middle + pq.cancellation.twos_taken(pq.layout, 0, 2);
     if (with_transposed_) {
         const Orientation& qp = of_[1];
         part.twos[1] =
