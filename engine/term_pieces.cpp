@@ -255,7 +255,7 @@ bool term_pieces(const TermHead& head, Index r, TermPieces& t, Transposed* trans
 
 double times_numerator_runs(const TermPieces& t, double x) {
     for (const TermPieces::Run& run : t.numerator) {
-        x = odd_parts::times_run(x, run.first, run.last);
+        x = odd_parts::times_run_exact_while_small(x, run.first, run.last);
     }
     return x;
 }
@@ -264,10 +264,10 @@ double times_denominator_runs(const TermPieces& t, int first, int end, double x)
     for (int j = first; j < end; ++j) {
         const TermPieces::Run& run = t.denominator[j];
         if (j == t.hole_run) {
-            x = odd_parts::times_run(x, run.first, t.hole - 1);
-            x = odd_parts::times_run(x, t.hole + 1, run.last);
+            x = odd_parts::times_run_exact_while_small(x, run.first, t.hole - 1);
+            x = odd_parts::times_run_exact_while_small(x, t.hole + 1, run.last);
         } else {
-            x = odd_parts::times_run(x, run.first, run.last);
+            x = odd_parts::times_run_exact_while_small(x, run.first, run.last);
         }
     }
     return x;

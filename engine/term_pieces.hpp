@@ -94,7 +94,8 @@ bool term_head(Bracket kind, Index p, Index q, Index l, Index w, TermHead& head)
 bool term_pieces(const TermHead& head, Index r, TermPieces& t, Transposed* transposed = nullptr);
 
 // x times the odd parts that the cancellation leaves of the numerator's runs, or of the
-// denominator's runs first ... end - 1, one at a time in list order.
+// denominator's runs first ... end - 1, one at a time in list order: the same double as a
+// run's own product multiplied on at once where the chain stays below 2^53 (x an integer).
 double times_numerator_runs(const TermPieces& t, double x);
 double times_denominator_runs(const TermPieces& t, int first, int end, double x);
 
