@@ -28,33 +28,33 @@
 // numerator and denominator lists, cancels equal integer factors position by position, and
 // multiplies each side out from 1.0: the integer factors in list order, then the floating
 // factors in list order; then it divides and adds the quotient to the sum.
-//   1. A, A_trippleprime (sums_over_w): no lists are built. A term's lists are laid out as
-//      pieces (term_pieces): the runs 2 ... n of its factorials, its constants 8, 4, 2, its
-//      sign and its last factor F; the cancellation is worked out on the pieces, since two runs
-//      cancel only where they start at the same position (their common first values) and F
-//      only against the factor it faces. Exact fact (odd_parts): while nothing overflows or
-//      underflows, a product of integers multiplied out in list order is 2^E times the product
-//      of their odd parts above 1 in the same order; so each side is a product over ranges of
-//      a table of odd parts, and the term is their quotient times 2^E, E = v2(numerator) -
-//      v2(denominator) from v2(n!) in closed form (the cancellation takes the same power of two
-//      out of both sides). The terms w of one l are made together for every r: the
-//      denominator's first four runs (p-w)! (q-w)! l! (w-l+1)! and the numerator's first run
-//      are laid out once (a TermHead), and the product of those four runs is made once where
-//      the cancellation takes nothing from them; the numerator's runs depend on p + q, w and r
-//      alone (and what the cancellation takes from them), and run_products keeps their
-//      products for the terms of other l, of both brackets and orientations, and of other
-//      pairs. The terms of one order still reach its sum w by w, in loop order (where a term
-//      cannot be made, the sums are made again in loop order, so that it throws as the
-//      first failing term does). A term of (q, p) is made with that of (p, q); their
-//      denominators differ only in the order of the first two runs. Where the cancellation
-//      takes nothing from those and their odd parts multiply to less than 2^53 (every partial
-//      product exact), the two terms have the same value; else where the products of the first
-//      four runs are the same double and the runs after them the same, so are the
-//      denominators' products. Terms the pieces cannot stand for (negative powers, a
-//      cancellation in more than two blocks, products near the ends of the double
-//      range) have their lists built, cancelled and multiplied in a TermBatch (term_batch:
-//      the lists of eight terms in lockstep, each with exactly the literal sequence of
-//      roundings), as are the A_prime families that the odd parts do not cover.
+//   1. A, A_trippleprime (sums_over_w): no lists are built. A term's lists are laid out as pieces
+//      (term_pieces): the runs 2 ... n of its factorials, its constants 8, 4, 2, its sign and its
+//      last factor F; the cancellation is worked out on the pieces, since two runs cancel only
+//      where they start at the same position (their common first values) and F only against the
+//      factor it faces. Exact fact (odd_parts): while nothing overflows or underflows, a product of
+//      integers multiplied out in list order is 2^E times the product of their odd parts above 1 in
+//      the same order; so each side is a product over ranges of a table of odd parts, and the term
+//      is their quotient times 2^E, E = v2(numerator) - v2(denominator) from v2(n!) in closed form
+//      (the cancellation takes the same power of two out of both sides); a run whose whole odd part
+//      keeps the product below 2^53 is multiplied on at once (every partial product of those
+//      integers is exact, in any order). The terms w of one l are made together for every r: the
+//      denominator's first four runs (p-w)! (q-w)! l! (w-l+1)! and the numerator's first run are
+//      laid out once (a TermHead), and the product of those four runs is made once where the
+//      cancellation takes nothing from them; the numerator's runs depend on p + q, w and r alone
+//      (and what the cancellation takes from them), and run_products keeps their products for the
+//      terms of other l, of both brackets and orientations, and of other pairs. The terms of one
+//      order still reach its sum w by w, in loop order (where a term cannot be made, the sums are
+//      made again in loop order, so that it throws as the first failing term does). A term of (q,
+//      p) is made with that of (p, q); their denominators differ only in the order of the first two
+//      runs. Where the cancellation takes nothing from those and their odd parts multiply to less
+//      than 2^53 (every partial product exact), the two terms have the same value; else where the
+//      products of the first four runs are the same double and the runs after them the same, so are
+//      the denominators' products. Terms the pieces cannot stand for (negative powers, a
+//      cancellation in more than two blocks, products near the ends of the double range) have their
+//      lists built, cancelled and multiplied in a TermBatch (term_batch: the lists of eight terms
+//      in lockstep, each with exactly the literal sequence of roundings), as are the A_prime
+//      families that the odd parts do not cover.
 //   2. A_prime (prime_terms, prime_family): no factor lists. A term's lists are runs 2..n of
 //      factorials and powers 8, 2, 4, -1 (prime_term_layout). Exact facts (prime_cancellation):
 //      runs that start at the same position of a block cancel over their common stretch, nowhere
