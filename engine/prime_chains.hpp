@@ -85,7 +85,7 @@ bool leading_runs_commute(const PrimeTermLayout& term);
     double x = odd_parts::run(c.denominator_lost[0] + 2, t.denominator[0].length + 1);
     for (int j = 1; j < PrimeTermLayout::shared_runs; ++j) {
         x = odd_parts::times_run_exact_while_small(x, c.denominator_lost[j] + 2,
-                                        t.denominator[j].length + 1);
+                                                   t.denominator[j].length + 1);
     }
     return x;
 }

@@ -79,7 +79,7 @@ inline void copy_tail(const PrimeTermLayout& from, PrimeTermLayout& to) {
     to.twos_facing_next_end = from.twos_facing_next_end;
 }
 
-// `family` with the tail of term k.
+// The layout `t` of a family given the tail of its term k.
 inline void set_tail(PrimeTermLayout& t, Index i, Index k, Index w) {
     const int tail[3] = {static_cast<int>(k), static_cast<int>(i - k), static_cast<int>(w)};
     int end = t.fours_start + t.fours_count;
