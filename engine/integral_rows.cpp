@@ -27,6 +27,11 @@ StoreKey prime_terms_key(Index p, Index q) {
     return pair_key(Stored::A_prime_terms, std::max(p, q), std::min(p, q));
 }
 
+// The key of the A' row of (p, q) for the mass fractions (M1, M2).
+StoreKey prime_row_key(double M1, double M2, Index p, Index q) {
+    return StoreKey{Stored::A_prime_row, bits_of(M1), bits_of(M2), p, q};
+}
+
 // Keeps `row` under `key`, charged the bytes it occupies.
 void keep(const StoreKey& key, const Row& row) {
     store(key, row, shared_bytes(*row, heap_bytes(*row)));
@@ -122,7 +127,11 @@ std::size_t heap_bytes_of_terms(const PrimeTermsOfBoth& both) {
     return heap_bytes_of_terms(both.of_ab) + heap_bytes_of_terms(both.of_ba);
 }
 
-// The A' terms of (p, q) and (q, p), kept or else made and kept.
+// The A' terms of (p, q) and (q, p), kept or else made. They are kept when they are asked for
+// the second time, by a model of other mass fractions (the rows of the first are kept): a
+// single model, the most common use, then writes no memory it would never read again (0.7 MB
+// at N = 10, 27 MB at N = 20), and a sweep over masses makes them once more, at its second
+// model.
 std::shared_ptr<const PrimeTermsOfBoth> prime_terms_kept(Index p, Index q) {
     const Index a = std::max(p, q), b = std::min(p, q);
     const StoreKey key = prime_terms_key(p, q);
@@ -131,7 +140,13 @@ std::shared_ptr<const PrimeTermsOfBoth> prime_terms_kept(Index p, Index q) {
     }
     auto made = std::make_shared<PrimeTermsOfBoth>();
     made->of_ab = prime_terms_of_pair(a, b, a != b ? &made->of_ba : nullptr);
-    store(key, made, shared_bytes(*made, heap_bytes_of_terms(*made)));
+    const StoreKey asked = pair_key(Stored::A_prime_terms_asked, a, b);
+    if (find_stored(asked)) {
+        store(key, made, shared_bytes(*made, heap_bytes_of_terms(*made)));
+    } else {
+        const auto mark = std::make_shared<const bool>(true);
+        store(asked, mark, shared_bytes(*mark, 0));
+    }
     return made;
 }
 
@@ -148,8 +163,7 @@ Row A_prime_row_of(const PrimeTermsOfPair& terms, Index p, Index q, double M1, d
 // (q, p) with (M2, M1) (the orientations 12 and 21 of the collision sum), so both are made at
 // once: on the diagonal from the same terms, off it from the mostly shared terms of (q, p).
 Row A_prime_row(double M1, double M2, Index p, Index q) {
-    const StoreKey key{Stored::A_prime_row, bits_of(M1), bits_of(M2), p, q};
-    const StoreKey companion{Stored::A_prime_row, bits_of(M2), bits_of(M1), q, p};
+    const StoreKey key = prime_row_key(M1, M2, p, q), companion = prime_row_key(M2, M1, q, p);
     return with_companion_row(key, companion, [&](bool both) {
         const auto terms = prime_terms_kept(p, q);
         const Row row = A_prime_row_of(terms->of(p, q), p, q, M1, M2);
@@ -171,7 +185,7 @@ std::vector<std::function<void()>> term_work_ahead(double M1, double M2, Index N
         for (Index q = 0; q <= p; ++q) {
             // Jobs of a larger p + q take longer; of the same, the A_prime one longest.
             const Index cost = 2 * (p + q);
-            if (missing(prime_terms_key(p, q))) {
+            if (missing(prime_row_key(M1, M2, p, q)) && missing(prime_terms_key(p, q))) {
                 jobs.push_back({cost + 1, [=] {
                                     A_prime_row(M1, M2, p, q);
                                     A_prime_row(M1, M2, q, p);

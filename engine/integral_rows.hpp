@@ -78,7 +78,8 @@
 //      denominator, built, compared and multiplied once for a group whose cancellation runs in the
 //      same blocks (term_batch, transposition).
 //   3. The integer parts from 2 do not depend on the masses: the products of both sides are
-//      kept per pair (p, q) in the store. Exact fact: the floating factors stand after all
+//      kept per pair (p, q) in the store, from the second mass ratio that asks for them on
+//      (a single model does not keep them). Exact fact: the floating factors stand after all
 //      integer factors in the literal chains, so the kept integer product is the literal
 //      chain's own partial product.
 //   4. At given mass fractions (prime_sums): each kept numerator times Phi^(i-k), Gamma^w,

@@ -2,7 +2,8 @@
 
 // The store of evaluated integrals kept between calls and between models: rows of integral
 // values, and what of the A_prime terms does not depend on the masses. Sweeps over composition
-// and temperature need the same rows again, sweeps over masses the same terms.
+// and temperature need the same rows again, sweeps over masses the same terms (kept from the
+// second mass ratio on).
 //
 // Bound. The store holds at most store_capacity_bytes() bytes of heap memory, counting for
 // each entry what it really occupies: its contents, the object that owns them, and the store's
@@ -29,8 +30,10 @@
 
 namespace sorvellian {
 
-// What an entry holds.
-enum class Stored { A_row, A_trippleprime_row, A_prime_row, A_prime_terms };
+// What an entry holds. A pair's A_prime terms are kept from the second pair of mass fractions
+// that asks for them on: the first leaves only a mark (A_prime_terms_asked), so that a model
+// built once does not keep what only a model of other masses would take again.
+enum class Stored { A_row, A_trippleprime_row, A_prime_row, A_prime_terms, A_prime_terms_asked };
 
 // The integral's kind, the bits of the mass fractions its values were made with (0 where they
 // do not depend on them) and its pair (p, q).

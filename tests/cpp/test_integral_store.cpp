@@ -82,8 +82,9 @@ TEST_F(StoreTest, DropsEarlierModelsOnlyAndStaysWithinItsBound) {
     const int N = 4;
     sorvellian::set_store_capacity(std::size_t(64) << 20);
     model_with_mass(10.1, N);
-    const std::size_t one_model = sorvellian::stored_bytes();
-    const std::size_t capacity = one_model + one_model / 2;
+    model_with_mass(11.1, N); // keeps the A_prime terms
+    const std::size_t two_models = sorvellian::stored_bytes();
+    const std::size_t capacity = two_models + two_models / 4;
     sorvellian::set_store_capacity(capacity);
     for (int k = 0; k < 12; ++k) {
         const double m2 = 1.0 + 3.0 * k;
@@ -97,19 +98,23 @@ TEST_F(StoreTest, DropsEarlierModelsOnlyAndStaysWithinItsBound) {
 }
 
 // A mass sweep at N = 20 with the default bound: what is kept between models stays within
-// 64 MB, and holds the A_prime terms of every pair, which the later models take.
+// 64 MB. The first model keeps no A_prime terms; from the second mass ratio on the store holds
+// those of every pair, which the later models take.
 TEST_F(StoreTest, KeepsAMassSweepAtOrder20WithinTheDefaultBound) {
     sorvellian::set_store_capacity(sorvellian::store_capacity_from_setting(nullptr));
     const int N = 20;
+    bool first = true;
     for (double m2 : {10.1, 0.3, 400.0}) {
         model_with_mass(m2, N);
         EXPECT_LE(sorvellian::stored_bytes(), 64000000u);
         for (int a = 0; a <= N; ++a) {
             for (int b = 0; b <= a; ++b) {
-                ASSERT_TRUE(sorvellian::find_stored(StoreKey{Stored::A_prime_terms, 0, 0, a, b}))
-                    << "m2 = " << m2 << ": no terms of (" << a << ", " << b << ")";
+                const StoreKey terms{Stored::A_prime_terms, 0, 0, a, b};
+                ASSERT_EQ(sorvellian::find_stored(terms) != nullptr, !first)
+                    << "m2 = " << m2 << ": terms of (" << a << ", " << b << ")";
             }
         }
+        first = false;
     }
 }
 
