@@ -170,7 +170,7 @@ public:
           w_bound_(prime_w_bound(p, q, r)),
           odd_part_layouts_(every_family_has_prime_layout(p, q, r, k_first)), terms_(terms),
           transposed_(transposed), lists_(terms.group(group)),
-          batch_(TermBatch::for_this_thread()), scratch_(Scratch::for_this_thread()),
+          scratch_(Scratch::for_this_thread()),
           targets_(scratch_.targets), alone_(scratch_.alone), members_(scratch_.members),
           group_keys_(scratch_.group_keys), group_starts_(scratch_.group_starts),
           next_(scratch_.next), odd_part_family_(scratch_.odd_part_family),
@@ -186,7 +186,9 @@ public:
                 add_family(i, w);
             }
         }
-        finish_batch();
+        if (batch_ || !alone_.empty()) {
+            finish_batch();
+        }
         expect_filled();
     }
 
@@ -207,13 +209,20 @@ private:
     void evaluate_alone();
     void build_family(const Target& t, TermBatch::Term& lists) const;
     void store(const Target& t, double numerator, double denominator);
+    // This thread's batch, taken at the first term that needs lists (most rows have none).
+    TermBatch& batch() {
+        if (!batch_) {
+            batch_ = &TermBatch::for_this_thread();
+        }
+        return *batch_;
+    }
 
     const Index p_, q_, r_, k_first_, k_last_, w_bound_;
     const bool odd_part_layouts_; // every family has the layout of the odd-part evaluation
     PrimeTermLists& terms_;
     PrimeTermLists* const transposed_;
     const PrimeTermGroup lists_; // of r, in the block of terms_
-    TermBatch& batch_;
+    TermBatch* batch_ = nullptr;
     Scratch& scratch_;
     TermGroup groups_[TermBatch::width]; // of the batch's terms
     std::vector<Target>& targets_;       // of the batch's groups
@@ -249,7 +258,7 @@ void PrimeTermEvaluation::add_family(Index i, Index w) {
         add_family_from_odd_parts(i, w);
         return;
     }
-    TermBatch::Term& family = batch_.family();
+    TermBatch::Term& family = batch().family();
     family.numerator.clear();
     family.denominator.clear();
     build_prime_family(p_, q_, r_, i, w, family);
@@ -277,13 +286,14 @@ void PrimeTermEvaluation::add_family(Index i, Index w) {
         add_members(i, w, k, group_keys_[g]);
         // The group of (q, p) first, made from the family's lists while they are not cancelled.
         if (transposed_ && !shared) {
-            TermBatch::Term& of_qp = batch_.next();
+            TermBatch::Term& of_qp = batch().next();
             transposed_lists(family, p_ - i - w, q_ - i - w, of_qp);
             open_group(of_qp, of_qp, add_targets(Pairs::of_qp), length);
         }
         // The family's last group takes its lists as they are; the others copy them.
+        TermBatch& batch = this->batch();
         TermBatch::Term& lists =
-            g + 1 == group_starts_.size() ? batch_.next_from_family() : batch_.term(batch_.size());
+            g + 1 == group_starts_.size() ? batch.next_from_family() : batch.term(batch.size());
         open_group(family, lists, add_targets(shared ? Pairs::both : Pairs::of_pq), length);
     }
 }
@@ -350,7 +360,7 @@ std::size_t PrimeTermEvaluation::add_targets(Pairs to) {
 // batch, from the family lists `built` (copied unless they are the same lists).
 void PrimeTermEvaluation::open_group(const TermBatch::Term& built, TermBatch::Term& lists,
                                      std::size_t first_target, Index length) {
-    TermGroup& group = groups_[batch_.size()];
+    TermGroup& group = groups_[batch().size()];
     group.prefix = built.denominator.count;
     group.numerator_floats = built.numerator.float_count;
     group.denominator_floats = built.denominator.float_count;
@@ -367,7 +377,7 @@ void PrimeTermEvaluation::open_group(const TermBatch::Term& built, TermBatch::Te
     lists.numerator.float_count = 0;
     lists.denominator.float_count = 0;
     cancel_shared(lists.numerator, lists.denominator, static_cast<int>(length));
-    if (batch_.commit_cancelled()) {
+    if (batch().commit_cancelled()) {
         finish_batch();
     }
 }
@@ -375,10 +385,10 @@ void PrimeTermEvaluation::open_group(const TermBatch::Term& built, TermBatch::Te
 // Multiplies the batch's shared products, then finishes each group's terms.
 void PrimeTermEvaluation::finish_batch() {
     double numerator[TermBatch::width], shared_denominator[TermBatch::width];
-    const int count = batch_.size();
-    batch_.multiply(numerator, shared_denominator);
+    const int count = batch().size();
+    batch().multiply(numerator, shared_denominator);
     for (int g = 0; g < count; ++g) {
-        finish_group(groups_[g], batch_.term(g), numerator[g], shared_denominator[g]);
+        finish_group(groups_[g], batch().term(g), numerator[g], shared_denominator[g]);
     }
     targets_.clear();
     evaluate_alone();
@@ -416,13 +426,13 @@ void PrimeTermEvaluation::evaluate_alone() {
     for (std::size_t first = 0; first < alone_.size(); first += TermBatch::width) {
         const std::size_t end = std::min(alone_.size(), first + TermBatch::width);
         for (std::size_t t = first; t < end; ++t) {
-            TermBatch::Term& term = batch_.next();
+            TermBatch::Term& term = batch().next();
             build_family(alone_[t], term);
             append_prime_tail(alone_[t].i, alone_[t].k, alone_[t].w, term.denominator);
-            batch_.commit();
+            batch().commit();
         }
         double numerator[TermBatch::width], denominator[TermBatch::width];
-        batch_.multiply(numerator, denominator);
+        batch().multiply(numerator, denominator);
         for (std::size_t t = first; t < end; ++t) {
             store(alone_[t], numerator[t - first], denominator[t - first]);
         }

@@ -47,10 +47,19 @@ void FactorChain::append(double factor) {
     floats[float_count++] = factor;
 }
 
-TermBatch::TermBatch() : family_(&storage_[width]) {
-    for (int t = 0; t < width; ++t) {
-        terms_[t] = &storage_[t];
+namespace {
+
+// Stands for both chains of the empty slots of a batch that is not full.
+const FactorChain empty_chain;
+
+} // namespace
+
+TermBatch::Term& TermBatch::made(Term*& place) {
+    if (!place) { // each of the width + 1 places holds a different term
+        storage_[made_count_] = std::make_unique<Term>();
+        place = storage_[made_count_++].get();
     }
+    return *place;
 }
 
 TermBatch& TermBatch::for_this_thread() {
@@ -60,7 +69,7 @@ TermBatch& TermBatch::for_this_thread() {
 }
 
 TermBatch::Term& TermBatch::next() {
-    Term& term = *terms_[size_];
+    Term& term = made(terms_[size_]);
     term.numerator.clear();
     term.denominator.clear();
     return term;
@@ -91,7 +100,7 @@ struct LookedUp {
 // the factors 1 before its first factor (exact), so that every chain runs the same steps.
 template <int lanes, class Double>
 __attribute__((optimize("no-tree-vectorize"))) void
-multiply_in_lockstep(FactorChain* const chain[], double product[], Double double_of_factor) {
+multiply_in_lockstep(const FactorChain* const chain[], double product[], Double double_of_factor) {
     int longest = 0;
     for (int c = 0; c < lanes; ++c) {
         longest = std::max(longest, chain[c]->count);
@@ -121,7 +130,7 @@ multiply_in_lockstep(FactorChain* const chain[], double product[], Double double
     }
 }
 
-template <int lanes> void multiply_in_lanes(FactorChain* const chain[], double product[]) {
+template <int lanes> void multiply_in_lanes(const FactorChain* const chain[], double product[]) {
     if (std::all_of(chain, chain + lanes, [](const FactorChain* c) { return c->tabled; })) {
         multiply_in_lockstep<lanes>(chain, product, LookedUp());
     } else {
@@ -131,7 +140,7 @@ template <int lanes> void multiply_in_lanes(FactorChain* const chain[], double p
 
 // The chains of a batch of `count` terms, in as few lanes as hold them: a batch that is not
 // full (the last of an integral) multiplies no empty chains beyond the next power of two.
-void multiply_chains(FactorChain* const chain[], int count, double product[]) {
+void multiply_chains(const FactorChain* const chain[], int count, double product[]) {
     static_assert(TermBatch::width == 8, "the lanes below hold up to eight chains");
     if (count > 4) {
         multiply_in_lanes<8>(chain, product);
@@ -148,15 +157,11 @@ void multiply_chains(FactorChain* const chain[], int count, double product[]) {
 // built one after the other have nearly the same lengths, so few leading factors 1 are
 // multiplied.
 void TermBatch::multiply(double numerators[width], double denominators[width]) {
-    FactorChain* numerator[width];
-    FactorChain* denominator[width];
+    const FactorChain* numerator[width];
+    const FactorChain* denominator[width];
     for (int t = 0; t < width; ++t) {
-        if (t >= size_) { // an empty slot: two empty chains
-            terms_[t]->numerator.clear();
-            terms_[t]->denominator.clear();
-        }
-        numerator[t] = &terms_[t]->numerator;
-        denominator[t] = &terms_[t]->denominator;
+        numerator[t] = t < size_ ? &terms_[t]->numerator : &empty_chain;
+        denominator[t] = t < size_ ? &terms_[t]->denominator : &empty_chain;
     }
     multiply_chains(numerator, size_, numerators);
     multiply_chains(denominator, size_, denominators);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include "arithmetic/product.hpp"
 
@@ -145,16 +146,16 @@ public:
         FactorChain denominator;
     };
 
-    // This thread's batch, emptied. It holds some 145 kB of factor lists, which are kept
-    // rather than made anew for every integral.
+    // This thread's batch, emptied. It holds up to some 145 kB of factor lists (16 kB a term,
+    // made at its first use), which are kept rather than made anew for every integral.
     static TermBatch& for_this_thread();
     // Room for the factors that a family of terms shares, copied into each term.
-    Term& family() { return *family_; }
+    Term& family() { return made(family_); }
     // The next term to build, holding the family's lists as they stand (not copied); the
     // family's room is left with undefined contents, to be built anew.
     Term& next_from_family() {
         std::swap(terms_[size_], family_);
-        return *terms_[size_];
+        return made(terms_[size_]);
     }
 
     // The next term to build, emptied.
@@ -165,17 +166,21 @@ public:
     bool commit_cancelled() { return ++size_ == width; }
     // Term t of the batch: its lists stay as they were built after multiply() until the slot
     // is built anew.
-    Term& term(int t) { return *terms_[t]; }
+    Term& term(int t) { return made(terms_[t]); }
     int size() const { return size_; }
     // The products of both sides of each committed term, in commit order; empties the batch.
     void multiply(double numerators[width], double denominators[width]);
 
 private:
-    TermBatch();
+    TermBatch() = default;
 
-    Term storage_[width + 1];
-    Term* terms_[width]; // where in storage_ the terms stand
-    Term* family_;       // and where the family does
+    // The term at `place`, made there if it is not yet.
+    Term& made(Term*& place);
+
+    std::unique_ptr<Term> storage_[width + 1]; // made at first use
+    int made_count_ = 0;
+    Term* terms_[width] = {}; // where in storage_ the terms stand, or null
+    Term* family_ = nullptr;  // and where the family does
     int size_ = 0;
 };
 
