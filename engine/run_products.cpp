@@ -6,15 +6,11 @@
 
 namespace sorvellian {
 
-namespace {
-
-static_assert(odd_parts::limit < 2048, "a run's values in 11 bits");
-
-} // namespace
+static_assert(odd_parts::limit + 1 < 1024, "a run's values, and one past them, in 10 bits");
 
 RunProducts::RunProducts() {
     for (Entry& e : entries_) { // no run ends at 0: nothing is found until kept
-        e.key = {0, 0};
+        e.key = 0;
     }
 }
 
@@ -25,16 +21,16 @@ RunProducts& RunProducts::for_this_thread() {
 
 double RunProducts::numerator(const TermPieces& t) {
     const TermPieces::Run* run = t.numerator;
-    const Key key{static_cast<std::uint64_t>(run[0].first) |
-                      static_cast<std::uint64_t>(run[0].last) << 11 |
-                      static_cast<std::uint64_t>(run[1].first) << 22 |
-                      static_cast<std::uint64_t>(run[1].last) << 33 |
-                      static_cast<std::uint64_t>(run[2].first) << 44,
-                  static_cast<std::uint32_t>(run[2].last)};
-    const std::uint64_t h = (key.low ^ std::uint64_t(key.high) << 55) * 0x9e3779b97f4a7c15u;
+    const std::uint64_t key = static_cast<std::uint64_t>(run[0].first) |
+                              static_cast<std::uint64_t>(run[0].last) << 10 |
+                              static_cast<std::uint64_t>(run[1].first) << 20 |
+                              static_cast<std::uint64_t>(run[1].last) << 30 |
+                              static_cast<std::uint64_t>(run[2].first) << 40 |
+                              static_cast<std::uint64_t>(run[2].last) << 50;
+    const std::uint64_t h = key * 0x9e3779b97f4a7c15u;
     static_assert(count == 1 << 13, "the top 13 bits of the hash");
     Entry& e = entries_[h >> 51];
-    if (e.key.low != key.low || e.key.high != key.high) {
+    if (e.key != key) {
         e.key = key;
         e.product = times_numerator_runs(t, 1.0);
     }

@@ -19,19 +19,15 @@ public:
     // The product of the numerator's runs.
     double numerator(const TermPieces& t);
 
-    // Entries kept: 192 kB per thread.
+    // Entries kept: 128 kB per thread.
     static constexpr int count = 8192;
 
 private:
     RunProducts();
 
-    // The first and last values of the three runs, 11 bits each (below odd_parts::limit).
-    struct Key {
-        std::uint64_t low;  // the first five
-        std::uint32_t high; // the last; 0 for an entry that holds nothing
-    };
     struct Entry {
-        Key key;
+        std::uint64_t key; // the first and last values of the three runs, 10 bits each; 0 for
+                           // an entry that holds nothing
         double product;
     };
     Entry entries_[count];
