@@ -165,27 +165,30 @@ std::shared_ptr<const PrimeTermsOfBoth> prime_terms_kept(Index p, Index q) {
     return made;
 }
 
-Row A_prime_row_of(const PrimeTermsOfPair& terms, Index p, Index q, double M1, double M2) {
-    // Terms exist only while their factor lists fit, which bounds every exponent they need.
-    const Index tabled = std::min<Index>(p + q + 1, Product::capacity);
-    return std::make_shared<const std::vector<double>>(
-        A_prime_row_values(terms, p, q, *powers_of(M1, M2, tabled)));
+// The powers of (M1, M2) that the A' row of (p, q) needs. Terms exist only while their factor
+// lists fit, which bounds every exponent they need.
+std::shared_ptr<const MassFractionPowers> powers_of_row(double M1, double M2, Index p, Index q) {
+    return powers_of(M1, M2, std::min<Index>(p + q + 1, Product::capacity));
 }
 
 } // namespace
 
 // The model needs the A' row of (p, q) with the mass fractions (M1, M2) along with that of
 // (q, p) with (M2, M1) (the orientations 12 and 21 of the collision sum), so both are made at
-// once: on the diagonal from the same terms, off it from the mostly shared terms of (q, p).
+// once, in one walk over their terms: on the diagonal the same terms, off it the mostly shared
+// terms of (q, p).
 Row A_prime_row(double M1, double M2, Index p, Index q) {
     const StoreKey key = prime_row_key(M1, M2, p, q), companion = prime_row_key(M2, M1, q, p);
     return with_companion_row(key, companion, [&](bool both) {
         const auto terms = prime_terms_kept(p, q);
-        const Row row = A_prime_row_of(terms->of(p, q), p, q, M1, M2);
+        auto rows = A_prime_row_values(terms->of(p, q), terms->of(q, p), p, q,
+                                       *powers_of_row(M1, M2, p, q), *powers_of_row(M2, M1, q, p));
+        const Row row = std::make_shared<const std::vector<double>>(std::move(rows.first));
         if (!both) {
             return std::pair<Row, Row>(row, nullptr);
         }
-        return std::pair<Row, Row>(row, A_prime_row_of(terms->of(q, p), q, p, M2, M1));
+        return std::pair<Row, Row>(row, std::make_shared<const std::vector<double>>(
+                                            std::move(rows.second)));
     });
 }
 
