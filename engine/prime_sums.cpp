@@ -104,8 +104,9 @@ inline void add_run(const PrimeTerm* a, const PrimeTerm* b, Index length, Pair P
 void expect_layout(Index p, Index q, Index r, Index k_first, const LaneLists& lists) {
     const Index g = last_index(p, q, r), w_bound = prime_w_bound(p, q, r);
     bool laid_out = lists.a.lists == lists.b.lists;
-    // The terms of list k_first: of the runs i = k_first ... g, n of them.
-    const Index n = g + 1 - k_first;
+    // The terms of list k_first: of the runs i = k_first ... g, n of them (where there are
+    // lists, n and the run lengths are below a list's capacity).
+    const Index n = lists.a.lists == 0 ? 0 : g + 1 - k_first;
     Index expected = n * (w_bound + 1) - n * (k_first + g) / 2;
     for (std::size_t j = 0; laid_out && j < lists.a.lists; ++j) {
         const Index k = k_first + static_cast<Index>(j);
