@@ -37,10 +37,22 @@ void keep(const StoreKey& key, const Row& row) {
     store(key, row, shared_bytes(*row, heap_bytes(*row)));
 }
 
+// Appends `piece`, the values of the next orders of a row: the first piece gives the row its
+// block, which a row of one piece (most rows) keeps as it is.
+void append_piece(std::vector<double>& row, std::vector<double>& piece) {
+    if (row.empty()) {
+        row.swap(piece);
+    } else {
+        row.insert(row.end(), piece.begin(), piece.end());
+    }
+}
+
 // A row of values, grown while it was filled and then trimmed to its size, so that it holds no
 // spare capacity.
 std::shared_ptr<std::vector<double>> trimmed(std::shared_ptr<std::vector<double>> row) {
-    row->shrink_to_fit();
+    if (row) {
+        row->shrink_to_fit();
+    }
     return row;
 }
 
@@ -86,12 +98,14 @@ Row row_of_pair(Stored kind, Index p, Index q, Index first, Index step, Sum sum)
     const StoreKey key = pair_key(kind, p, q), companion = pair_key(kind, q, p);
     return with_companion_row(key, companion, [&](bool both) {
         auto row = std::make_shared<std::vector<double>>();
-        auto transposed_row = std::make_shared<std::vector<double>>();
+        auto transposed_row = both ? std::make_shared<std::vector<double>>() : nullptr;
         std::vector<double> transposed;
         for_orders_of_row(p, q, first, step, [&](const std::vector<Order>& orders) {
-            const std::vector<double> values = sum(p, q, orders, both ? &transposed : nullptr);
-            row->insert(row->end(), values.begin(), values.end());
-            transposed_row->insert(transposed_row->end(), transposed.begin(), transposed.end());
+            std::vector<double> values = sum(p, q, orders, both ? &transposed : nullptr);
+            append_piece(*row, values);
+            if (both) {
+                append_piece(*transposed_row, transposed);
+            }
         });
         return std::pair<Row, Row>(trimmed(row), trimmed(transposed_row));
     });
@@ -144,33 +158,37 @@ std::shared_ptr<const PrimeTermsOfBoth> prime_terms_kept(Index p, Index q) {
     if (find_stored(asked)) {
         store(key, made, shared_bytes(*made, heap_bytes_of_terms(*made)));
     } else {
-        const auto mark = std::make_shared<const bool>(true);
-        store(asked, mark, shared_bytes(*mark, 0));
+        // The mark points to a constant and owns nothing: it takes no heap memory of its own.
+        static const bool was_asked = true;
+        store(asked, std::shared_ptr<const void>(std::shared_ptr<const void>(), &was_asked), 0);
     }
     return made;
 }
 
-Row A_prime_row_of(const PrimeTermsOfPair& terms, Index p, Index q, double M1, double M2) {
-    // Terms exist only while their factor lists fit, which bounds every exponent they need.
-    const Index tabled = std::min<Index>(p + q + 1, Product::capacity);
-    return std::make_shared<const std::vector<double>>(
-        A_prime_row_values(terms, p, q, *powers_of(M1, M2, tabled)));
+// The powers of (M1, M2) that the A' row of (p, q) needs. Terms exist only while their factor
+// lists fit, which bounds every exponent they need.
+std::shared_ptr<const MassFractionPowers> powers_of_row(double M1, double M2, Index p, Index q) {
+    return powers_of(M1, M2, std::min<Index>(p + q + 1, Product::capacity));
 }
 
 } // namespace
 
 // The model needs the A' row of (p, q) with the mass fractions (M1, M2) along with that of
 // (q, p) with (M2, M1) (the orientations 12 and 21 of the collision sum), so both are made at
-// once: on the diagonal from the same terms, off it from the mostly shared terms of (q, p).
+// once, in one walk over their terms: on the diagonal the same terms, off it the mostly shared
+// terms of (q, p).
 Row A_prime_row(double M1, double M2, Index p, Index q) {
     const StoreKey key = prime_row_key(M1, M2, p, q), companion = prime_row_key(M2, M1, q, p);
     return with_companion_row(key, companion, [&](bool both) {
         const auto terms = prime_terms_kept(p, q);
-        const Row row = A_prime_row_of(terms->of(p, q), p, q, M1, M2);
+        auto rows = A_prime_row_values(terms->of(p, q), terms->of(q, p), p, q,
+                                       *powers_of_row(M1, M2, p, q), *powers_of_row(M2, M1, q, p));
+        const Row row = std::make_shared<const std::vector<double>>(std::move(rows.first));
         if (!both) {
             return std::pair<Row, Row>(row, nullptr);
         }
-        return std::pair<Row, Row>(row, A_prime_row_of(terms->of(q, p), q, p, M2, M1));
+        return std::pair<Row, Row>(row, std::make_shared<const std::vector<double>>(
+                                            std::move(rows.second)));
     });
 }
 

@@ -84,10 +84,12 @@
 //      chain's own partial product.
 //   4. At given mass fractions (prime_sums): each kept numerator times Phi^(i-k), Gamma^w,
 //      [0.5], M1^i, M2^(p+q-i-w) in list order (shared by the orders l = k and l = k + 1),
-//      times mu, over its denominator; the two values of a term, as the orders l = k + 1 and
-//      l = k add it, in the two lanes of one register (each lane rounds as alone). One walk
-//      over the terms of an r (i ascending, then k ascending) adds each value to its sum in
-//      the literal loop order, for all l at once.
+//      times mu, over its denominator. The rows of (p, q) at (M1, M2) and of (q, p) at
+//      (M2, M1), which a model needs together, have terms of the same indices: one walk makes
+//      both, each step in the two lanes of one register, one lane per row (each lane rounds as
+//      alone). The walk over the terms of an r (i ascending, then k ascending) adds each value
+//      to its sum in the literal loop order, for all l at once; the factors that do not depend
+//      on k (Gamma^w, M2^(p+q-i-w), mu) are made once per (i, w) for every k.
 //   5. Transposed pairs: a term of (q, p) has the same numerator as that of (p, q), and its
 //      denominator differs only in its first two factorials. Steps 1 and 2 decide from the
 //      runs when the two values are the same double; for terms evaluated from their lists,

@@ -13,6 +13,10 @@
 // ascending: the terms of (i, k) go to the sum of l = k + 1 (as k = l - 1) and then, after
 // those of (i, k - 1), to that of l = k (as k = l), so every sum receives its terms in the
 // literal loop order.
+//
+// The rows of (p, q) at (M1, M2) and of (q, p) at (M2, M1) have terms of the same indices
+// (i, k, w), so one walk makes both: each step works on a register of two doubles, one lane
+// for each row, and each lane is rounded as the scalar operation would be.
 #include "engine/prime_sums.hpp"
 
 #include <algorithm>
@@ -25,82 +29,130 @@ namespace sorvellian {
 
 namespace {
 
-// Two doubles in one register, for the two values of a term: each lane of an operation is
-// rounded as the same scalar operation would be, so the pair is divided by the denominator in
-// one instruction.
+// Two doubles in one register: the values of a step for the row of each lane.
 typedef double Pair __attribute__((vector_size(16)));
 
-// The run of list k at index i, w = 0 ... w_bound - i: its values added to `to_lower`, the sum
-// of l = k + 1, and to `to_upper`, that of l = k.
-template <class Powers>
-void add_run(Index p, Index q, Index r, Index i, Index k, Index w_bound, const PrimeTerm* term,
-             const Powers& M, double& to_lower, double& to_upper) {
-    const Pair as_lower = {1.0, 0.0}, as_upper = {0.0, 1.0};
-    const double Phi = M.Phi_to(i - k), M1_to_i = M.M1_to(i);
-    const double Y_M2 = static_cast<double>(r - i) * M.M2;
-    const Pair YM2 = Pair{Y_M2, Y_M2} * as_lower;
-    Pair sums = {to_lower, to_upper}; // held in a register while the run is added
-    // term w of the run, with the factor 0.5 at w = 0
-    auto add = [&](Index w, bool first) {
-        double a = term->numerator * Phi;
-        a *= M.Gamma_to(w);
-        if (first) {
-            a *= 0.5;
-        }
-        a *= M1_to_i;
-        a *= M.M2_to(p + q - i - w);
-        const double XM1 = static_cast<double>(p + q + 1 - r - i - w) * M.M1;
-        // mu = (X M1) [k = l] - (Y M2) [k = l - 1], as a lower and as an upper term
-        const Pair mu = Pair{XM1, XM1} * as_upper - YM2;
-        const Pair v = (Pair{a, a} * mu) / Pair{term->denominator, term->denominator};
-        sums = v + sums;
-        ++term;
-    };
-    add(0, true);
-    for (Index w = 1; w <= w_bound - i; ++w) {
-        add(w, false);
-    }
-    to_lower = sums[0];
-    to_upper = sums[1];
-}
-
-// The powers of a row's terms looked up without a check, or with one.
-struct RowPowers {
-    TabledPowers tables;
-    double M1, M2;
-    double Phi_to(Index e) const { return tables.Phi_to(e); }
-    double Gamma_to(Index e) const { return tables.Gamma_to(e); }
-    double M1_to(Index e) const { return tables.M1_to(e); }
-    double M2_to(Index e) const { return tables.M2_to(e); }
+// The powers of the two lanes' mass fractions, each from its own tables (TabledPowers, read
+// without a check, or MassFractionPowers).
+template <class Powers> struct LanePowers {
+    const Powers& of_a;
+    const Powers& of_b;
+    Pair M1, M2;
+    Pair Phi_to(Index e) const { return Pair{of_a.Phi_to(e), of_b.Phi_to(e)}; }
+    Pair Gamma_to(Index e) const { return Pair{of_a.Gamma_to(e), of_b.Gamma_to(e)}; }
+    Pair M1_to(Index e) const { return Pair{of_a.M1_to(e), of_b.M1_to(e)}; }
+    Pair M2_to(Index e) const { return Pair{of_a.M2_to(e), of_b.M2_to(e)}; }
 };
 
+// The lists of one r of the two lanes: those of (p, q) and of (q, p), or the same lists twice.
+struct LaneLists {
+    PrimeTermGroup a, b;
+};
+
+// The factors of term w of a run of i that do not depend on k, in both lanes: Gamma^w,
+// M2^(p+q-i-w), and mu as a lower and as an upper term.
+struct StepFactors {
+    Pair Gamma_to_w;
+    Pair M2_power;
+    Pair mu_in_lower;
+    Pair mu_in_upper;
+};
+
+// The factors of w = 0 ... w_bound - i, into steps[w].
 template <class Powers>
-void sum_of_r(Index p, Index q, Index r, Index k_first, const PrimeTermGroup& lists,
-              const Powers& M, double* sums) {
-    const Index g = last_index(p, q, r), w_bound = prime_w_bound(p, q, r);
-    // The terms of the runs i' = k_first ... x - 1: a run is w_bound - i' + 1 terms long.
-    auto runs_up_to = [&](Index x) {
-        const Index n = x - k_first;
-        return n * (w_bound + 1) - n * (k_first + x - 1) / 2;
-    };
-    const Index lists_count = static_cast<Index>(lists.lists);
-    for (Index j = 0; j < lists_count; ++j) {
-        const Index k = k_first + j;
-        const Index expected = k > g ? 0 : runs_up_to(g + 1) - runs_up_to(k);
-        if (static_cast<Index>(lists.list_size(static_cast<std::size_t>(j))) != expected) {
-            throw std::logic_error("an A_prime term list does not match its indices");
-        }
+void step_factors(Index p, Index q, Index r, Index i, Index w_bound, const LanePowers<Powers>& M,
+                  StepFactors* steps) {
+    const Pair Y_M2 = static_cast<double>(r - i) * M.M2;
+    // (Y M2) [k = l - 1] as a lower and as an upper term
+    const Pair Y_M2_in_lower = Y_M2 * 1.0, Y_M2_in_upper = Y_M2 * 0.0;
+    for (Index w = 0; w <= w_bound - i; ++w) {
+        const Pair XM1 = static_cast<double>(p + q + 1 - r - i - w) * M.M1;
+        // mu = (X M1) [k = l] - (Y M2) [k = l - 1]
+        steps[w] = StepFactors{M.Gamma_to(w), M.M2_to(p + q - i - w), XM1 * 0.0 - Y_M2_in_lower,
+                               XM1 * 1.0 - Y_M2_in_upper};
     }
-    // runs_up_to(i) and, in the walk over k, runs_up_to(k), kept as running sums
+}
+
+// The run of list k at index i, its `length` terms w = 0, 1, ... from `a` and `b` (one per
+// lane), with the factors `steps` of its w: its values added to `lower`, the sums of
+// l = k + 1, and to `upper`, those of l = k.
+inline void add_run(const PrimeTerm* a, const PrimeTerm* b, Index length, Pair Phi_to_i_minus_k,
+                    Pair M1_to_i, const StepFactors* steps, Pair& lower, Pair& upper) {
+    // term w of the run, with the factor 0.5 at w = 0
+    auto add = [&](const StepFactors& step, bool first) {
+        Pair t = Pair{a->numerator, b->numerator} * Phi_to_i_minus_k;
+        t *= step.Gamma_to_w;
+        if (first) {
+            t *= 0.5;
+        }
+        t *= M1_to_i;
+        t *= step.M2_power;
+        const Pair denominator = {a->denominator, b->denominator};
+        lower = (t * step.mu_in_lower) / denominator + lower;
+        upper = (t * step.mu_in_upper) / denominator + upper;
+        ++a;
+        ++b;
+    };
+    add(steps[0], true);
+    for (Index w = 1; w < length; ++w) {
+        add(steps[w], false);
+    }
+}
+
+// The lists of both lanes have the layout of their indices: list k holds the runs of
+// i = k ... g, and the run of i is w_bound - i + 1 terms long.
+void expect_layout(Index p, Index q, Index r, Index k_first, const LaneLists& lists) {
+    const Index g = last_index(p, q, r), w_bound = prime_w_bound(p, q, r);
+    bool laid_out = lists.a.lists == lists.b.lists;
+    // The terms of list k_first: of the runs i = k_first ... g, n of them (where there are
+    // lists, n and the run lengths are below a list's capacity).
+    const Index n = lists.a.lists == 0 ? 0 : g + 1 - k_first;
+    Index expected = n * (w_bound + 1) - n * (k_first + g) / 2;
+    for (std::size_t j = 0; laid_out && j < lists.a.lists; ++j) {
+        const Index k = k_first + static_cast<Index>(j);
+        laid_out = static_cast<Index>(lists.a.list_size(j)) == (k > g ? 0 : expected) &&
+                   lists.b.list_size(j) == lists.a.list_size(j);
+        expected -= w_bound - k + 1; // list k + 1 lacks the run of i = k
+    }
+    if (!laid_out) {
+        throw std::logic_error("an A_prime term list does not match its indices");
+    }
+}
+
+// The sums of both lanes for l = k_first ... k_first + lists, into sums[l - k_first].
+// `steps` is room for the step factors of a run, grown when needed.
+template <class Powers>
+void sum_of_r(Index p, Index q, Index r, Index k_first, const LaneLists& lists,
+              const LanePowers<Powers>& M, std::vector<StepFactors>& steps, Pair* sums) {
+    expect_layout(p, q, r, k_first, lists);
+    const Index g = last_index(p, q, r), w_bound = prime_w_bound(p, q, r);
+    const Index lists_count = static_cast<Index>(lists.a.lists);
+    // before_i: the terms of a list before the run of i (the runs i' = k_first ... i - 1);
+    // before_k: those of the runs that list k has and list k_first ... k - 1 have not
     Index before_i = 0;
-    for (Index i = k_first; i <= g; before_i += w_bound - i + 1, ++i) {
+    for (Index i = k_first; i <= g && lists_count > 0; before_i += w_bound - i + 1, ++i) {
+        const Index runs = std::min(lists_count, i - k_first + 1);
+        const Index length = w_bound - i + 1; // of each run
+        if (steps.size() < static_cast<std::size_t>(length)) {
+            steps.resize(static_cast<std::size_t>(length));
+        }
+        step_factors(p, q, r, i, w_bound, M, steps.data());
+        const Pair M1_to_i = M.M1_to(i);
+        // The lower sums of run j are the upper ones of run j + 1: carried from one to the next.
+        Pair upper = sums[0];
         Index before_k = 0;
-        for (Index j = 0; j < lists_count && k_first + j <= i; ++j) {
+        for (Index j = 0; j < runs; ++j) {
             const Index k = k_first + j;
-            const PrimeTerm* run = lists.list(static_cast<std::size_t>(j)) + (before_i - before_k);
-            add_run(p, q, r, i, k, w_bound, run, M, sums[j + 1], sums[j]);
+            const std::size_t list = static_cast<std::size_t>(j);
+            const Index at = before_i - before_k;
+            Pair lower = sums[j + 1];
+            add_run(lists.a.list(list) + at, lists.b.list(list) + at, length, M.Phi_to(i - k),
+                    M1_to_i, steps.data(), lower, upper);
+            sums[j] = upper;
+            upper = lower;
             before_k += w_bound - k + 1;
         }
+        sums[runs] = upper;
     }
 }
 
@@ -109,38 +161,65 @@ void sum_of_r(Index p, Index q, Index r, Index k_first, const PrimeTermGroup& li
 void sum_A_prime_of_r(Index p, Index q, Index r, Index k_first,
                       const PrimeTermGroup& lists, const MassFractionPowers& masses,
                       double* sums) {
-    sum_of_r(p, q, r, k_first, lists, masses, sums);
+    const LanePowers<MassFractionPowers> M{masses, masses, Pair{masses.M1, masses.M1},
+                                           Pair{masses.M2, masses.M2}};
+    std::vector<Pair> lane_sums(lists.lists + 1);
+    for (std::size_t j = 0; j < lane_sums.size(); ++j) {
+        lane_sums[j] = Pair{sums[j], sums[j]};
+    }
+    std::vector<StepFactors> steps;
+    sum_of_r(p, q, r, k_first, LaneLists{lists, lists}, M, steps, lane_sums.data());
+    for (std::size_t j = 0; j < lane_sums.size(); ++j) {
+        sums[j] = lane_sums[j][0];
+    }
 }
 
-std::vector<double> A_prime_row_values(const PrimeTermsOfPair& terms, Index p, Index q,
-                                       const MassFractionPowers& masses) {
+std::pair<std::vector<double>, std::vector<double>>
+A_prime_row_values(const PrimeTermsOfPair& of_pq, const PrimeTermsOfPair& of_qp, Index p, Index q,
+                   const MassFractionPowers& masses, const MassFractionPowers& exchanged) {
+    if (of_pq.groups() != of_qp.groups()) {
+        throw std::logic_error("the A_prime terms of (p, q) and (q, p) differ in their orders");
+    }
     const Index c = std::min(p, q) + 1;
     // Where the orders of l begin in the row: after those of l' = 1 ... l - 1, of which there
     // are p + q + 3 - 2 l' each.
     auto first = [&](Index l) { return static_cast<std::size_t>((l - 1) * (p + q + 3 - l)); };
-    std::vector<double> row(order_count(p, q, 1, 1));
-    std::vector<double> sums;
-    sums.reserve(static_cast<std::size_t>(std::max<Index>(c, 0)) + 2); // lists of k <= c
+    const std::size_t orders = order_count(p, q, 1, 1);
+    std::pair<std::vector<double>, std::vector<double>> rows(orders, orders);
+    std::size_t most_lists = 0;
+    for (std::size_t r = 0; r < of_pq.groups(); ++r) {
+        most_lists = std::max(most_lists, of_pq.group(r).lists);
+    }
+    std::vector<Pair> sums(most_lists + 1);
+    std::vector<StepFactors> steps(static_cast<std::size_t>(std::max<Index>(c, 0)));
     // In a row every exponent lies in 0 ... p + q (i - k, w, i >= 0 and i + w <= min(p, q)),
     // so that tables of that size serve every term.
-    const bool tabled = p + q <= masses.tabled();
-    const RowPowers tables{masses.tables(), masses.M1, masses.M2};
-    for (Index r = 1; r <= static_cast<Index>(terms.groups()); ++r) {
+    const bool tabled = p + q <= std::min(masses.tabled(), exchanged.tabled());
+    const TabledPowers tables = masses.tables(), exchanged_tables = exchanged.tables();
+    const Pair M1 = {masses.M1, exchanged.M1}, M2 = {masses.M2, exchanged.M2};
+    for (Index r = 1; r <= static_cast<Index>(of_pq.groups()); ++r) {
         poll_interruption();
-        const PrimeTermGroup lists = terms.group(static_cast<std::size_t>(r - 1));
-        sums.assign(lists.lists + 1, 0.0);
+        const std::size_t group = static_cast<std::size_t>(r - 1);
+        const LaneLists lists{of_pq.group(group), of_qp.group(group)};
+        std::fill(sums.begin(), sums.begin() + lists.a.lists + 1, Pair{0.0, 0.0});
         if (tabled) {
-            sum_of_r(p, q, r, 0, lists, tables, sums.data());
+            sum_of_r(p, q, r, 0, lists, LanePowers<TabledPowers>{tables, exchanged_tables, M1, M2},
+                     steps, sums.data());
         } else {
-            sum_of_r(p, q, r, 0, lists, masses, sums.data());
+            sum_of_r(p, q, r, 0, lists,
+                     LanePowers<MassFractionPowers>{masses, exchanged, M1, M2}, steps,
+                     sums.data());
         }
         // The orders (l, r) with l <= r <= p + q + 2 - l; no terms where l passes the lists.
         for (Index l = 1; l <= std::min(std::min(c, r), p + q + 2 - r); ++l) {
             const std::size_t j = static_cast<std::size_t>(l);
-            row[first(l) + static_cast<std::size_t>(r - l)] = j < sums.size() ? sums[j] : 0.0;
+            const Pair sum = j <= lists.a.lists ? sums[j] : Pair{0.0, 0.0};
+            const std::size_t at = first(l) + static_cast<std::size_t>(r - l);
+            rows.first[at] = sum[0];
+            rows.second[at] = sum[1];
         }
     }
-    return row;
+    return rows;
 }
 
 } // namespace sorvellian

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "engine/mass_fraction_powers.hpp"
@@ -18,9 +19,12 @@ void sum_A_prime_of_r(Index p, Index q, Index r, Index k_first,
                       const PrimeTermGroup& lists, const MassFractionPowers& masses,
                       double* sums);
 
-// The row of A'(p, q, ., .) at the mass fractions of `masses` (integral_rows.hpp), from the
-// terms of the pair.
-std::vector<double> A_prime_row_values(const PrimeTermsOfPair& terms, Index p, Index q,
-                                       const MassFractionPowers& masses);
+// The rows of A'(p, q, ., .) at the mass fractions of `masses` and of A'(q, p, ., .) at those
+// of `exchanged` (integral_rows.hpp), from the terms of the two pairs (on the diagonal, the same
+// terms twice). A model needs them together, as the orientations 12 and 21 of its collision
+// sums, with `exchanged` the powers of (M2, M1).
+std::pair<std::vector<double>, std::vector<double>>
+A_prime_row_values(const PrimeTermsOfPair& of_pq, const PrimeTermsOfPair& of_qp, Index p, Index q,
+                   const MassFractionPowers& masses, const MassFractionPowers& exchanged);
 
 } // namespace sorvellian

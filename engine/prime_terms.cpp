@@ -487,9 +487,27 @@ Index pair_k_last(Index p, Index q, Index r) {
     return std::min(std::min(std::min(p, q) + 1, r), p + q + 2 - r);
 }
 
+// The number of lists of a pair's terms (prime_terms_of_pair).
+std::size_t pair_list_count(Index p, Index q) {
+    std::size_t lists = 0;
+    for (Index r = 1; r <= p + q + 1; ++r) {
+        for_each_list_length(p, q, r, 0, pair_k_last(p, q, r), [&](std::size_t) { ++lists; });
+    }
+    return lists;
+}
+
 } // namespace
 
+void PrimeTermLists::reserve(std::size_t groups, std::size_t lists) {
+    group_start_.reserve(groups + 1);
+    list_start_.reserve(lists + 1);
+}
+
 void PrimeTermLists::lay_out(Index p, Index q, Index r, Index k_first, Index k_last) {
+    if (list_start_.empty()) { // the start of the first list and of the first group
+        list_start_.push_back(0);
+        group_start_.push_back(0);
+    }
     for_each_list_length(p, q, r, k_first, k_last, [&](std::size_t length) {
         list_start_.push_back(list_start_.back() + length);
     });
@@ -519,6 +537,8 @@ PrimeTermsOfPair prime_terms_of_pair(Index p, Index q, PrimeTermsOfPair* transpo
     // lists are laid out r by r, up to the first term, which fails.
     const bool at_once = p + q + 1 <= Product::capacity;
     if (at_once) {
+        terms.reserve(static_cast<std::size_t>(std::max<Index>(p + q + 1, 0)),
+                      pair_list_count(p, q));
         for (Index r = 1; r <= p + q + 1; ++r) {
             lay_out(terms, r);
         }

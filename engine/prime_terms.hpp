@@ -43,15 +43,18 @@ struct PrimeTermGroup {
 // place.
 class PrimeTermLists {
 public:
+    // Room for the starts of `groups` groups of `lists` lists in all, so that laying them out
+    // moves no block.
+    void reserve(std::size_t groups, std::size_t lists);
     // Lays out, as the next group, the lists of A'(p, q, r, .) of index k = k_first ... k_last:
     // term (i, k, w) exists for i = max(k, k_first) ... g and w = 0 ... w_bound - i. Lists
     // past the last k that has a term are left out, and so are all where the index ranges are
     // too long for any term to be built (those fail on their first term).
     void lay_out(Index p, Index q, Index r, Index k_first, Index k_last);
     // The room for the terms of the groups laid out since the last call.
-    void make_room() { terms_.resize(list_start_.back()); }
+    void make_room() { terms_.resize(list_start_.empty() ? 0 : list_start_.back()); }
 
-    std::size_t groups() const { return group_start_.size() - 1; }
+    std::size_t groups() const { return group_start_.empty() ? 0 : group_start_.size() - 1; }
     PrimeTermGroup group(std::size_t g) const {
         return {terms_.data(), list_start_.data() + group_start_[g],
                 group_start_[g + 1] - group_start_[g]};
@@ -65,9 +68,11 @@ public:
     const std::vector<std::size_t>& group_starts() const { return group_start_; }
 
 private:
+    // Both start empty and take their first start with the first group, so that lists that are
+    // only made to be assigned to take no memory.
     std::vector<PrimeTerm> terms_;
-    std::vector<std::size_t> list_start_{0};  // of every list, then the end of the last
-    std::vector<std::size_t> group_start_{0}; // the first list of every group, then the end
+    std::vector<std::size_t> list_start_;  // of every list, then the end of the last
+    std::vector<std::size_t> group_start_; // the first list of every group, then the end
 };
 
 // The terms of A'(p, q, r, .) with index k = k_first ... k_last, in one group: list
