@@ -57,7 +57,7 @@ private:
     // The part of the current tail's denominator length, made where there is none.
     Part& part() {
         Part& last = parts_[last_part_];
-        return last.denominator_count == of_[0].layout.denominator_count ? last : new_part();
+        return last.denominator_count == tail_.denominator_count ? last : new_part();
     }
     Part& new_part();
     // `tail_twos`: the exponent of 2 that the tail loses, alike in both orientations.
@@ -72,6 +72,7 @@ private:
     // products of both are the same.
     bool chains_alike_ = false;
     Orientation of_[2];
+    PrimeTail tail_; // of the current term, in both orientations
     static constexpr int part_capacity = 2;
     Part parts_[part_capacity];
     int part_count_ = 0;
@@ -82,7 +83,7 @@ private:
 // product times the odd parts of k! is kept as k grows.
 [[gnu::always_inline]] inline double OddPartFamily::times_whole_tail(int orientation,
                                                                     Part& part) const {
-    const Run* tail = of_[orientation].layout.denominator + PrimeTermLayout::shared_runs;
+    const Run* tail = tail_.run;
     double& through_k = part.through_k[orientation];
     int& k = part.k[orientation];
     if (k > tail[0].length + 1) {
@@ -108,17 +109,14 @@ private:
     const int twos = part.twos[orientation] + tail_twos;
     return scaled(o.numerator, o.layout.numerator_twos - twos, o.layout.negative,
                   out.numerator) &&
-           scaled(denominator, o.layout.denominator_twos - twos, false, out.denominator);
+           scaled(denominator, tail_.denominator_twos - twos, false, out.denominator);
 }
 
 [[gnu::always_inline]] inline OddPartFamily::Made
 OddPartFamily::evaluate(Index k, NumeratorChains& numerators, PrimeTerm& of_pq, PrimeTerm& of_qp) {
-    set_tail(of_[0].layout, i_, k, w_);
-    if (with_transposed_) {
-        copy_tail(of_[0].layout, of_[1].layout);
-    }
+    set_tail(of_[0].layout, i_, k, w_, tail_);
     Part& shared = part();
-    const int tail = tail_twos(of_[0].layout);
+    const int tail = tail_twos(tail_);
     Made made{term(0, shared, tail, numerators, of_pq), true};
     if (with_transposed_) {
         if (made.of_pq && shared.transposed_alike) {
