@@ -117,10 +117,14 @@ OddPartFamily::evaluate(Index k, NumeratorChains& numerators, PrimeTerm& of_pq, 
     set_tail(of_[0].layout, i_, k, w_, tail_);
     Part& shared = part();
     const int tail = tail_twos(tail_);
-    Made made{term(0, shared, tail, numerators, of_pq), true};
+    // made in a local, which is stored to both lists alike (copying a stored term would read
+    // it back before its two halves have reached memory)
+    PrimeTerm value(1.0, 1.0);
+    Made made{term(0, shared, tail, numerators, value), true};
+    of_pq = value;
     if (with_transposed_) {
         if (made.of_pq && shared.transposed_alike) {
-            of_qp = of_pq;
+            of_qp = value;
         } else {
             made.of_qp = term(1, shared, tail, numerators, of_qp);
         }
