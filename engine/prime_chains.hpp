@@ -73,6 +73,27 @@ inline double NumeratorChains::of(const PrimeTermLayout& t, const PrimeCancellat
     return kept.chain;
 }
 
+// The odd parts above 1 of 2 ... n for n <= 7, at most four (3, 5, 3, 7), each list after as
+// many 1.0 as make four.
+struct ShortFactorials {
+    static constexpr int limit = 7, width = 4;
+    double odd_parts[limit + 1][width];
+    ShortFactorials();
+};
+extern const ShortFactorials short_factorials;
+
+// x times the odd parts above 1 of 2 ... n, one at a time in order, for 1 <= n <=
+// odd_parts::limit. Where n <= 7 these are four multiplications whatever n, the first ones by
+// 1.0 (exact), so that no branch depends on n: the tails of a family's terms vary in length
+// from term to term, and a loop over them would end unforeseen.
+inline double times_factorial(double x, int n) {
+    if (n > ShortFactorials::limit) {
+        return odd_parts::times_run(x, 2, n);
+    }
+    const double* f = short_factorials.odd_parts[n];
+    return x * f[0] * f[1] * f[2] * f[3];
+}
+
 // Whether the odd parts of the leading runs x! y! of the denominator multiply to the same
 // double in the order of y! x!: always where their product is below 2^53 (every partial
 // product is then exact).

@@ -92,8 +92,8 @@ private:
     }
     through_k = odd_parts::times_run(through_k, k + 1, tail[0].length + 1);
     k = std::max(k, tail[0].length + 1);
-    const double x = odd_parts::times_run(through_k, 2, tail[1].length + 1);
-    return odd_parts::times_run(x, 2, tail[2].length + 1);
+    const double x = times_factorial(through_k, tail[1].length + 1);
+    return times_factorial(x, tail[2].length + 1);
 }
 
 [[gnu::always_inline]] inline bool OddPartFamily::term(int orientation, Part& part,
