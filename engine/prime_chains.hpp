@@ -20,6 +20,16 @@ namespace sorvellian {
 // the family before it with the same A (i one less): its C is 2 larger. So the chain of each A
 // is kept as far as it was multiplied; a chain that the cancellation cut is kept for the other
 // terms of its family.
+// x times the odd parts of first, first + 1, ..., last, one at a time in order, those that are 1
+// too (exact): one multiplication for each value, so that a loop over runs that grow by equal
+// steps ends where foreseen.
+inline double times_each_odd_part(double x, int first, int last) {
+    for (int v = first; v <= last; ++v) {
+        x *= static_cast<double>(v >> __builtin_ctz(static_cast<unsigned>(v)));
+    }
+    return x;
+}
+
 class NumeratorChains {
 public:
     // Forgets the kept chains: the next term is of another r.
@@ -66,9 +76,11 @@ inline double NumeratorChains::of(const PrimeTermLayout& t, const PrimeCancellat
     if (kept.through < 0 || kept.through > last) {
         kept.chain = odd_parts::run(2, t.numerator[0].length + 1);
         kept.chain = odd_parts::times_run(kept.chain, 2, t.numerator[1].length + 1);
-        kept.through = 0;
+        kept.chain = odd_parts::times_run(kept.chain, 2, last + 1);
+    } else {
+        // mostly two values on, 2(A + i + 1) + 1 and 2(A + i + 2)
+        kept.chain = times_each_odd_part(kept.chain, kept.through + 2, last + 1);
     }
-    kept.chain = odd_parts::times_run(kept.chain, kept.through + 2, last + 1);
     kept.through = last;
     return kept.chain;
 }
