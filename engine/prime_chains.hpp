@@ -96,8 +96,8 @@ extern const ShortFactorials short_factorials;
 
 // x times the odd parts above 1 of 2 ... n, one at a time in order, for 1 <= n <=
 // odd_parts::limit. Where n <= 7 these are four multiplications whatever n, the first ones by
-// 1.0 (exact), so that no branch depends on n: the tails of a family's terms vary in length
-// from term to term, and a loop over them would end unforeseen.
+// 1.0 (exact), with no branch on n up to 7: the tails of a family's terms vary in length from
+// term to term, and a loop over them would end unforeseen.
 inline double times_factorial(double x, int n) {
     if (n > ShortFactorials::limit) {
         return odd_parts::times_run(x, 2, n);
