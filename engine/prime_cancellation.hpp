@@ -25,10 +25,11 @@ namespace sorvellian {
 struct PrimeCancellation {
     int twos = 0; // the exponent of 2 of all cancelled factors, lost by each side
     // Numerator run j loses its values numerator_first[j] ... numerator_last[j] (none where
-    // last < first); denominator run j loses its values 2 ... denominator_lost[j] + 1.
+    // last < first); denominator run j before the tail loses its values 2 ...
+    // denominator_lost[j] + 1 (the tail's runs lose at most their value 2, in tail_twos).
     int numerator_first[PrimeTermLayout::numerator_runs] = {0, 0, 0};
     int numerator_last[PrimeTermLayout::numerator_runs] = {-1, -1, -1};
-    int denominator_lost[PrimeTermLayout::denominator_runs] = {};
+    int denominator_lost[PrimeTermLayout::shared_runs] = {};
 
     // Whether it takes no values of the numerator's runs.
     bool numerator_whole() const {
@@ -39,7 +40,7 @@ struct PrimeCancellation {
 
 // Whether denominator run y, where no numerator run starts with it, loses its value 2 to a
 // numerator 2: in the first block where it faces one.
-inline bool two_taken(const PrimeTermLayout& t, const Run& y) {
+inline bool two_taken(const PrimeTail& t, const Run& y) {
     return y.length > 0 && ((y.start >= t.twos_facing_first && y.start < t.twos_facing_end) ||
                             y.start < t.twos_facing_next_end);
 }
@@ -62,12 +63,12 @@ struct SharedCancellation {
     bool leading_whole() const {
         return shared.denominator_lost[0] == 0 && shared.denominator_lost[1] == 0;
     }
-    // The exponent of 2 that runs first ... end - 1 lose to the numerator's 2s, for the tail
-    // set in `term`.
-    int twos_taken(const PrimeTermLayout& term, int first, int end) const {
+    // The exponent of 2 that runs first ... end - 1 of `term` lose to the numerator's 2s, for
+    // the tail `tail`.
+    int twos_taken(const PrimeTermLayout& term, const PrimeTail& tail, int first, int end) const {
         int twos = 0;
         for (int d = first; d < end; ++d) {
-            twos += two_open[d] && two_taken(term, term.denominator[d]) ? 1 : 0;
+            twos += two_open[d] && two_taken(tail, term.denominator[d]) ? 1 : 0;
         }
         return twos;
     }
@@ -81,10 +82,10 @@ void transposed_cancellation(const SharedCancellation& of_pq, const PrimeTermLay
 
 // The exponent of 2 that the tail runs lose: only their values 2, the numerator's runs and 8s
 // all standing before the tail in the first block.
-inline int tail_twos(const PrimeTermLayout& t) {
+inline int tail_twos(const PrimeTail& t) {
     int twos = 0;
-    for (int d = PrimeTermLayout::shared_runs; d < PrimeTermLayout::denominator_runs; ++d) {
-        twos += two_taken(t, t.denominator[d]) ? 1 : 0;
+    for (const Run& y : t.run) {
+        twos += two_taken(t, y) ? 1 : 0;
     }
     return twos;
 }

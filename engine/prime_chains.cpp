@@ -20,6 +20,22 @@ double times_run_without(double x, const Run& run, int first, int last) {
 
 } // namespace
 
+ShortFactorials::ShortFactorials() {
+    for (int n = 0; n <= limit; ++n) {
+        double* row = odd_parts[n];
+        std::fill(row, row + width, 1.0);
+        int slot = width; // filled from the end, the last odd part last
+        for (int v = n; v >= 2; --v) {
+            const int odd = v >> __builtin_ctz(static_cast<unsigned>(v));
+            if (odd > 1) {
+                row[--slot] = odd;
+            }
+        }
+    }
+}
+
+const ShortFactorials short_factorials;
+
 bool leading_runs_commute(const PrimeTermLayout& t) {
     const int x = t.denominator[0].length + 1, y = t.denominator[1].length + 1;
     return odd_parts::exact_in_any_order(x, y) ||

@@ -20,6 +20,16 @@ namespace sorvellian {
 // the family before it with the same A (i one less): its C is 2 larger. So the chain of each A
 // is kept as far as it was multiplied; a chain that the cancellation cut is kept for the other
 // terms of its family.
+// x times the odd parts of first, first + 1, ..., last, one at a time in order, those that are 1
+// too (exact): one multiplication for each value, so that a loop over runs that grow by equal
+// steps ends where foreseen.
+inline double times_each_odd_part(double x, int first, int last) {
+    for (int v = first; v <= last; ++v) {
+        x *= static_cast<double>(v >> __builtin_ctz(static_cast<unsigned>(v)));
+    }
+    return x;
+}
+
 class NumeratorChains {
 public:
     // Forgets the kept chains: the next term is of another r.
@@ -66,11 +76,34 @@ inline double NumeratorChains::of(const PrimeTermLayout& t, const PrimeCancellat
     if (kept.through < 0 || kept.through > last) {
         kept.chain = odd_parts::run(2, t.numerator[0].length + 1);
         kept.chain = odd_parts::times_run(kept.chain, 2, t.numerator[1].length + 1);
-        kept.through = 0;
+        kept.chain = odd_parts::times_run(kept.chain, 2, last + 1);
+    } else {
+        // mostly two values on, 2(A + i + 1) + 1 and 2(A + i + 2)
+        kept.chain = times_each_odd_part(kept.chain, kept.through + 2, last + 1);
     }
-    kept.chain = odd_parts::times_run(kept.chain, kept.through + 2, last + 1);
     kept.through = last;
     return kept.chain;
+}
+
+// The odd parts above 1 of 2 ... n for n <= 7, at most four (3, 5, 3, 7), each list after as
+// many 1.0 as make four.
+struct ShortFactorials {
+    static constexpr int limit = 7, width = 4;
+    double odd_parts[limit + 1][width];
+    ShortFactorials();
+};
+extern const ShortFactorials short_factorials;
+
+// x times the odd parts above 1 of 2 ... n, one at a time in order, for 1 <= n <=
+// odd_parts::limit. Where n <= 7 these are four multiplications whatever n, the first ones by
+// 1.0 (exact), with no branch on n up to 7: the tails of a family's terms vary in length from
+// term to term, and a loop over them would end unforeseen.
+inline double times_factorial(double x, int n) {
+    if (n > ShortFactorials::limit) {
+        return odd_parts::times_run(x, 2, n);
+    }
+    const double* f = short_factorials.odd_parts[n];
+    return x * f[0] * f[1] * f[2] * f[3];
 }
 
 // Whether the odd parts of the leading runs x! y! of the denominator multiply to the same

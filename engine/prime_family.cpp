@@ -31,7 +31,7 @@ void OddPartFamily::start(Index p, Index q, Index r, Index i, Index w, bool with
 }
 
 OddPartFamily::Part& OddPartFamily::new_part() {
-    const int count = of_[0].layout.denominator_count;
+    const int count = tail_.denominator_count;
     for (int j = 0; j < part_count_; ++j) {
         if (parts_[j].denominator_count == count) {
             last_part_ = j;
@@ -44,13 +44,15 @@ OddPartFamily::Part& OddPartFamily::new_part() {
     part.k[0] = part.k[1] = never_multiplied;
     // runs 2 ... 5 stand and lose alike in both orientations
     const Orientation& pq = of_[0];
-    const int middle = pq.cancellation.twos_taken(pq.layout, 2, PrimeTermLayout::shared_runs);
-    part.twos[0] =
-        pq.cancellation.shared.twos + middle + pq.cancellation.twos_taken(pq.layout, 0, 2);
+    const int middle =
+        pq.cancellation.twos_taken(pq.layout, tail_, 2, PrimeTermLayout::shared_runs);
+    auto twos = [&](const Orientation& o) { // those of the leading runs, and all others
+        const SharedCancellation& c = o.cancellation;
+        return c.shared.twos + middle + c.twos_taken(o.layout, tail_, 0, 2);
+    };
+    part.twos[0] = twos(pq);
     if (with_transposed_) {
-        const Orientation& qp = of_[1];
-        part.twos[1] =
-            qp.cancellation.shared.twos + middle + qp.cancellation.twos_taken(qp.layout, 0, 2);
+        part.twos[1] = twos(of_[1]);
         part.transposed_alike = chains_alike_ && part.twos[0] == part.twos[1];
     }
     return part;

@@ -57,7 +57,7 @@ private:
     // The part of the current tail's denominator length, made where there is none.
     Part& part() {
         Part& last = parts_[last_part_];
-        return last.denominator_count == of_[0].layout.denominator_count ? last : new_part();
+        return last.denominator_count == tail_.denominator_count ? last : new_part();
     }
     Part& new_part();
     // `tail_twos`: the exponent of 2 that the tail loses, alike in both orientations.
@@ -72,6 +72,7 @@ private:
     // products of both are the same.
     bool chains_alike_ = false;
     Orientation of_[2];
+    PrimeTail tail_; // of the current term, in both orientations
     static constexpr int part_capacity = 2;
     Part parts_[part_capacity];
     int part_count_ = 0;
@@ -82,7 +83,7 @@ private:
 // product times the odd parts of k! is kept as k grows.
 [[gnu::always_inline]] inline double OddPartFamily::times_whole_tail(int orientation,
                                                                     Part& part) const {
-    const Run* tail = of_[orientation].layout.denominator + PrimeTermLayout::shared_runs;
+    const Run* tail = tail_.run;
     double& through_k = part.through_k[orientation];
     int& k = part.k[orientation];
     if (k > tail[0].length + 1) {
@@ -91,8 +92,8 @@ private:
     }
     through_k = odd_parts::times_run(through_k, k + 1, tail[0].length + 1);
     k = std::max(k, tail[0].length + 1);
-    const double x = odd_parts::times_run(through_k, 2, tail[1].length + 1);
-    return odd_parts::times_run(x, 2, tail[2].length + 1);
+    const double x = times_factorial(through_k, tail[1].length + 1);
+    return times_factorial(x, tail[2].length + 1);
 }
 
 [[gnu::always_inline]] inline bool OddPartFamily::term(int orientation, Part& part,
@@ -108,21 +109,22 @@ private:
     const int twos = part.twos[orientation] + tail_twos;
     return scaled(o.numerator, o.layout.numerator_twos - twos, o.layout.negative,
                   out.numerator) &&
-           scaled(denominator, o.layout.denominator_twos - twos, false, out.denominator);
+           scaled(denominator, tail_.denominator_twos - twos, false, out.denominator);
 }
 
 [[gnu::always_inline]] inline OddPartFamily::Made
 OddPartFamily::evaluate(Index k, NumeratorChains& numerators, PrimeTerm& of_pq, PrimeTerm& of_qp) {
-    set_tail(of_[0].layout, i_, k, w_);
-    if (with_transposed_) {
-        copy_tail(of_[0].layout, of_[1].layout);
-    }
+    set_tail(of_[0].layout, i_, k, w_, tail_);
     Part& shared = part();
-    const int tail = tail_twos(of_[0].layout);
-    Made made{term(0, shared, tail, numerators, of_pq), true};
+    const int tail = tail_twos(tail_);
+    // made in a local, which is stored to both lists alike (copying a stored term would read
+    // it back before its two halves have reached memory)
+    PrimeTerm value(1.0, 1.0);
+    Made made{term(0, shared, tail, numerators, value), true};
+    of_pq = value;
     if (with_transposed_) {
         if (made.of_pq && shared.transposed_alike) {
-            of_qp = of_pq;
+            of_qp = value;
         } else {
             made.of_qp = term(1, shared, tail, numerators, of_qp);
         }

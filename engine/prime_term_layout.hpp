@@ -23,7 +23,6 @@ struct Run {
 struct PrimeTermLayout {
     static constexpr int numerator_runs = 3;
     static constexpr int shared_runs = 6; // the denominator's runs before [4]^(s+1)
-    static constexpr int denominator_runs = 9;
 
     bool eights;      // positions 0 ... eight_count - 1 hold 8 (else a single 1)
     int eight_count;
@@ -33,19 +32,25 @@ struct PrimeTermLayout {
     int numerator_twos; // the exponent of 2 in the numerator's product
     Run numerator[numerator_runs];
 
-    // The denominator positions that face the numerator's 2s (set with the tail): first ...
-    // end - 1 in one block, 0 ... next_end - 1 in the next (there are fewer 2s than
-    // denominator factors).
-    int twos_facing_first;
-    int twos_facing_end;
-    int twos_facing_next_end;
-
     int fours_start; // [4]^(s+1)
     int fours_count;
     int shared_twos; // the exponent of 2 in the denominator's product before the tail
+    Run denominator[shared_runs];
+};
+
+// The tail k! (i-k)! w! of a term's denominator and what depends on it. It is the same in
+// both orientations: x! y! and y! x! end at the same position.
+struct PrimeTail {
+    static constexpr int runs = 3;
+
+    Run run[runs];
     int denominator_count;
-    int denominator_twos;
-    Run denominator[denominator_runs];
+    int denominator_twos; // the exponent of 2 in the whole denominator's product
+    // The denominator positions that face the numerator's 2s: first ... end - 1 in one block,
+    // 0 ... next_end - 1 in the next (there are fewer 2s than denominator factors).
+    int twos_facing_first;
+    int twos_facing_end;
+    int twos_facing_next_end;
 };
 
 // Whether the terms of family (i, w) of A'(p, q, r), k = k_first ... k_last, have the shape
@@ -56,7 +61,7 @@ bool has_prime_layout(Index p, Index q, Index r, Index i, Index w, Index k_first
 bool every_family_has_prime_layout(Index p, Index q, Index r, Index k_first);
 
 // The layout of family (i, w) of (p, q), into `t`; its tail k! (i-k)! w! and what depends on it
-// are left to set_tail, called before any use. Only for families that has_prime_layout.
+// are set apart (set_tail). Only for families that has_prime_layout.
 void family_layout(Index p, Index q, Index r, Index i, Index w, PrimeTermLayout& t);
 
 // The layout of the same family of (q, p): the leading runs x! y! become y! x!.
@@ -67,36 +72,26 @@ inline PrimeTermLayout transposed_layout(const PrimeTermLayout& t) {
     return transposed;
 }
 
-// The tail of `from` set in `to`, a layout of the same family in the other orientation.
-inline void copy_tail(const PrimeTermLayout& from, PrimeTermLayout& to) {
-    for (int j = PrimeTermLayout::shared_runs; j < PrimeTermLayout::denominator_runs; ++j) {
-        to.denominator[j] = from.denominator[j];
-    }
-    to.denominator_count = from.denominator_count;
-    to.denominator_twos = from.denominator_twos;
-    to.twos_facing_first = from.twos_facing_first;
-    to.twos_facing_end = from.twos_facing_end;
-    to.twos_facing_next_end = from.twos_facing_next_end;
-}
-
-// The layout `t` of a family given the tail of its term k.
-inline void set_tail(PrimeTermLayout& t, Index i, Index k, Index w) {
-    const int tail[3] = {static_cast<int>(k), static_cast<int>(i - k), static_cast<int>(w)};
+// The tail of term k of the family laid out in `t`, of either orientation.
+inline void set_tail(const PrimeTermLayout& t, Index i, Index k, Index w, PrimeTail& tail) {
+    const int lengths[PrimeTail::runs] = {static_cast<int>(k), static_cast<int>(i - k),
+                                          static_cast<int>(w)};
     int end = t.fours_start + t.fours_count;
-    t.denominator_twos = t.shared_twos;
-    for (int j = 0; j < 3; ++j) {
-        const int length = tail[j] >= 2 ? tail[j] - 1 : 0;
-        t.denominator[PrimeTermLayout::shared_runs + j] = Run{end, length};
+    tail.denominator_twos = t.shared_twos;
+    for (int j = 0; j < PrimeTail::runs; ++j) {
+        const int length = lengths[j] >= 2 ? lengths[j] - 1 : 0;
+        tail.run[j] = Run{end, length};
         end += length;
-        t.denominator_twos += odd_parts::twos_of_factorial(tail[j]);
+        tail.denominator_twos += odd_parts::twos_of_factorial(lengths[j]);
     }
-    t.denominator_count = end;
+    tail.denominator_count = end;
     // Numerator position n stands in block n / (D + 1) and faces denominator position
     // n % (D + 1) there; the remainder D is passed over.
     const int stride = end + 1, block = t.twos_start / stride;
-    t.twos_facing_first = t.twos_start - block * stride;
-    t.twos_facing_end = std::min(t.numerator_count - block * stride, end);
-    t.twos_facing_next_end = std::max(std::min(t.numerator_count - (block + 1) * stride, end), 0);
+    tail.twos_facing_first = t.twos_start - block * stride;
+    tail.twos_facing_end = std::min(t.numerator_count - block * stride, end);
+    tail.twos_facing_next_end =
+        std::max(std::min(t.numerator_count - (block + 1) * stride, end), 0);
 }
 
 } // namespace sorvellian
