@@ -8,9 +8,13 @@ namespace sorvellian {
 
 static_assert(odd_parts::limit + 1 < 1024, "a run's values, and one past them, in 10 bits");
 
-RunProducts::RunProducts() {
-    for (Entry& e : entries_) { // no run ends at 0: nothing is found until kept
-        e.key = 0;
+static_assert(RunProducts::count == 1 << 13, "half the table indexed by 12 bits");
+
+// Only the entries in use are written (no run ends at 0: nothing is found until kept); the
+// other half stays untouched memory until the table grows into it.
+RunProducts::RunProducts() : in_use_(count / 2), shift_(64 - 12) {
+    for (int i = 0; i < in_use_; ++i) {
+        entries_[i].key = 0;
     }
 }
 
@@ -19,22 +23,32 @@ RunProducts& RunProducts::for_this_thread() {
     return *products;
 }
 
-double RunProducts::numerator(const TermPieces& t) {
-    const TermPieces::Run* run = t.numerator;
-    const std::uint64_t key = static_cast<std::uint64_t>(run[0].first) |
-                              static_cast<std::uint64_t>(run[0].last) << 10 |
-                              static_cast<std::uint64_t>(run[1].first) << 20 |
-                              static_cast<std::uint64_t>(run[1].last) << 30 |
-                              static_cast<std::uint64_t>(run[2].first) << 40 |
-                              static_cast<std::uint64_t>(run[2].last) << 50;
-    const std::uint64_t h = key * 0x9e3779b97f4a7c15u;
-    static_assert(count == 1 << 13, "the top 13 bits of the hash");
-    Entry& e = entries_[h >> 51];
-    if (e.key != key) {
-        e.key = key;
-        e.product = times_numerator_runs(t, 1.0);
+double RunProducts::make(Entry& e, std::uint64_t key, const TermPieces& t) {
+    e.key = key;
+    e.product = times_numerator_runs(t, 1.0);
+    const double product = e.product;
+    if (++made_ == in_use_ && in_use_ < count) {
+        grow();
     }
-    return e.product;
+    return product;
+}
+
+// From the last entry down: the places 2i and 2i + 1 of entry i lie above it (or at it, for
+// i = 0), and only it moves there.
+void RunProducts::grow() {
+    const int half = in_use_;
+    for (int i = half; i < 2 * half; ++i) {
+        entries_[i].key = 0;
+    }
+    in_use_ = 2 * half;
+    --shift_;
+    for (int i = half - 1; i >= 0; --i) {
+        const Entry kept = entries_[i];
+        entries_[i].key = 0;
+        if (kept.key != 0) {
+            entry(kept.key) = kept;
+        }
+    }
 }
 
 } // namespace sorvellian

@@ -9,27 +9,54 @@ namespace sorvellian {
 // The products of the odd parts that the cancellation leaves of the numerator's runs
 // (p+q-2w)! (r+1)! (2(p+q-w+2))!, from 1.0 in list order (term_pieces.hpp), kept for the terms
 // that share them: the terms of every l, of A and A''', of (p, q) and (q, p) and of every pair
-// of the same p + q. Each product is kept under the runs it is made of, in a table of fixed
-// size per thread (a newer product takes the place of an older one), so that a kept product
-// is the product itself.
+// of the same p + q. Each product is kept under the runs it is made of, in a table per thread
+// (a newer product takes the place of an older one), so that a kept product is the product
+// itself. The table starts at half its size and takes the whole once it has made as many
+// products as the half has entries: a small model (about 2,600 products at N = 10) touches
+// only the memory of the half (each fresh page of memory costs a page fault, ~2.5 us, on its
+// first use).
 class RunProducts {
 public:
     static RunProducts& for_this_thread();
 
     // The product of the numerator's runs.
-    double numerator(const TermPieces& t);
+    double numerator(const TermPieces& t) {
+        const std::uint64_t key = key_of(t);
+        Entry& e = entry(key);
+        return e.key == key ? e.product : make(e, key, t);
+    }
 
-    // Entries kept: 128 kB per thread.
+    // Entries kept at most: 128 kB per thread.
     static constexpr int count = 8192;
 
 private:
     RunProducts();
 
     struct Entry {
-        std::uint64_t key; // the first and last values of the three runs, 10 bits each; 0 for
-                           // an entry that holds nothing
+        std::uint64_t key; // key_of the runs; 0 for an entry that holds nothing
         double product;
     };
+    // The first and last values of the three runs, 10 bits each.
+    static std::uint64_t key_of(const TermPieces& t) {
+        const TermPieces::Run* run = t.numerator;
+        return static_cast<std::uint64_t>(run[0].first) |
+               static_cast<std::uint64_t>(run[0].last) << 10 |
+               static_cast<std::uint64_t>(run[1].first) << 20 |
+               static_cast<std::uint64_t>(run[1].last) << 30 |
+               static_cast<std::uint64_t>(run[2].first) << 40 |
+               static_cast<std::uint64_t>(run[2].last) << 50;
+    }
+    // The entry of `key` among those in use: the top bits of its hash, so that in the table of
+    // twice the size the entry of index i moves to 2i or 2i + 1.
+    Entry& entry(std::uint64_t key) { return entries_[key * 0x9e3779b97f4a7c15u >> shift_]; }
+    // The product of `t`'s runs, made and kept in `e` under `key`.
+    double make(Entry& e, std::uint64_t key, const TermPieces& t);
+    // Takes the whole table, each kept product moving to its place in it.
+    void grow();
+
+    int in_use_;   // the entries in use, the first ones
+    int shift_;    // 64 less the bits of an index among them
+    int made_ = 0; // the products made
     Entry entries_[count];
 };
 

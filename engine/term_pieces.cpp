@@ -180,8 +180,10 @@ bool term_head(Bracket kind, Index p, Index q, Index l, Index w, TermHead& head)
 namespace {
 
 // The pieces of term r of `head`, uncancelled, and where they stand; false where the lists
-// would not fit, a run of the numerator would stand past the first block of the cancellation
-// or F past the second.
+// would not fit, a run of the numerator would stand in the second block of the cancellation
+// or F past it. (A run may end at the position passed over between the blocks, which faces
+// nothing; the powers 4 or 2 after the runs may stand in the second block, where they cancel
+// only powers of two.)
 bool lay_out(const TermHead& head, int R, TermPieces& t, Layout& at) {
     const Bracket kind = head.kind;
     const int W = head.w, S = head.p + head.q;
@@ -213,7 +215,7 @@ bool lay_out(const TermHead& head, int R, TermPieces& t, Layout& at) {
     at.tail_factor = R == 0 ? 1 : kind == Bracket::A ? 4 : 2;
     at.F_at = start + std::max(kind == Bracket::A ? R : 2 * R, 1);
     return at.F_at + 1 <= Product::capacity && at.den_count <= Product::capacity &&
-           at.num_start[3] <= at.den_count && at.F_at <= 2 * at.den_count;
+           at.num_start[3] <= at.den_count + 1 && at.F_at <= 2 * at.den_count;
 }
 
 } // namespace

@@ -3,7 +3,10 @@
 // bit, for every term of the pairs up to 12 (and of a few pairs large enough to overflow), in
 // both orientations; and the kept products of RunProducts are the products themselves.
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <set>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -128,26 +131,55 @@ TEST(TermPieces, TermsNearTheEndsOfTheDoublesAreTheLiteralDoubles) {
     }
 }
 
-// Products kept in a table smaller than what passes through it: each found product is the
+// The products found in a thread's table of run products (it starts at half its size and
+// grows once it has made as many products as the half has entries): those of the terms of the
+// pairs (p, 30), p <= 10, kept before the table grows, looked up again after it has grown,
+// and those of the pairs up to (60, 30), more than the whole table holds, are each the
 // product of its runs.
 TEST(TermPieces, KeptRunProductsAreTheProducts) {
-    RunProducts& kept = RunProducts::for_this_thread();
-    for (int pass = 0; pass < 2; ++pass) {
-        for (Index p = 0; p <= 60; ++p) {
-            for (Index w = 0; w <= std::min<Index>(p, 30); ++w) {
-                TermHead head;
-                if (!term_head(Bracket::A, p, 30, 1, w, head)) {
-                    continue;
-                }
-                for (Index r = w; r <= p + 31 - w; ++r) {
-                    TermPieces t;
-                    if (term_pieces(head, r, t)) {
-                        ASSERT_TRUE(same_bits(kept.numerator(t), numerator_runs(t)));
-                    }
+    std::set<std::array<int, 6>> runs; // of the numerators that passed through
+    long wrong = 0;
+    const auto visit = [&](RunProducts& kept, Index p) {
+        for (Index w = 0; w <= std::min<Index>(p, 30); ++w) {
+            TermHead head;
+            if (!term_head(Bracket::A, p, 30, 1, w, head)) {
+                continue;
+            }
+            for (Index r = w; r <= p + 31 - w; ++r) {
+                TermPieces t;
+                if (term_pieces(head, r, t)) {
+                    const TermPieces::Run* n = t.numerator;
+                    runs.insert({n[0].first, n[0].last, n[1].first, n[1].last, n[2].first,
+                                 n[2].last});
+                    wrong += !same_bits(kept.numerator(t), numerator_runs(t));
                 }
             }
         }
-    }
+    };
+    std::size_t before_growth = 0, after_growth = 0;
+    std::thread fresh([&] {
+        RunProducts& kept = RunProducts::for_this_thread();
+        for (Index p = 0; p <= 10; ++p) {
+            visit(kept, p);
+        }
+        before_growth = runs.size();
+        Index p = 11;
+        for (; runs.size() <= RunProducts::count / 2; ++p) {
+            visit(kept, p);
+        }
+        after_growth = runs.size();
+        for (Index small = 0; small <= 10; ++small) {
+            visit(kept, small);
+        }
+        for (; p <= 60; ++p) {
+            visit(kept, p);
+        }
+    });
+    fresh.join();
+    EXPECT_LT(before_growth, static_cast<std::size_t>(RunProducts::count / 2));
+    EXPECT_LT(after_growth, static_cast<std::size_t>(RunProducts::count));
+    EXPECT_GT(runs.size(), static_cast<std::size_t>(RunProducts::count));
+    EXPECT_EQ(wrong, 0);
 }
 
 } // namespace
