@@ -14,12 +14,6 @@ namespace sorvellian {
 // in size), so where the scaled product is below 2^1023 none of the literal partial products
 // overflowed, and each was 2^(its twos) times the partial product of the odd parts.
 
-// The numerators' odd-part chains of the terms of one A'(p, q, r), of (p, q) and (q, p)
-// alike: 2..A | 2..(r+1) | 2..C, with A = s - 2i - w and C = 2(s + 2 - i - w) = 2(A + i + 2).
-// Where the cancellation takes none of their values, the chain of a family continues that of
-// the family before it with the same A (i one less): its C is 2 larger. So the chain of each A
-// is kept as far as it was multiplied; a chain that the cancellation cut is kept for the other
-// terms of its family.
 // x times the odd parts of first, first + 1, ..., last, one at a time in order, those that are 1
 // too (exact): one multiplication for each value, so that a loop over runs that grow by equal
 // steps ends where foreseen.
@@ -30,6 +24,12 @@ inline double times_each_odd_part(double x, int first, int last) {
     return x;
 }
 
+// The numerators' odd-part chains of the terms of one A'(p, q, r), of (p, q) and (q, p)
+// alike: 2..A | 2..(r+1) | 2..C, with A = s - 2i - w and C = 2(s + 2 - i - w) = 2(A + i + 2).
+// Where the cancellation takes none of their values, the chain of a family continues that of
+// the family before it with the same A (i one less): its C is 2 larger. So the chain of each A
+// is kept as far as it was multiplied; a chain that the cancellation cut is kept for the other
+// terms of its family.
 class NumeratorChains {
 public:
     // Forgets the kept chains: the next term is of another r.
