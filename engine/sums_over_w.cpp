@@ -180,16 +180,14 @@ struct Sums {
     std::vector<double>& of_pq;
     std::vector<double>* of_qp;
 
-    // Adds term w of orders[first ... end - 1], all of one l, to the sums of those that have it.
-    void add(TermEvaluation& terms, Index p, Index q, Index w, std::size_t first,
-             std::size_t end) const {
+    // Adds term w to the sums of orders[first ... end - 1], all of one l and all with that term
+    // (none of them vanishes, and w <= last_index of each).
+    void add(TermEvaluation& terms, std::size_t first, std::size_t end) const {
         for (std::size_t o = first; o < end; ++o) {
-            if (!vanishes[o] && w <= last_index(p, q, orders[o].r)) {
-                double transposed;
-                of_pq[o] += terms.term(orders[o].r, of_qp ? &transposed : nullptr);
-                if (of_qp) {
-                    (*of_qp)[o] += transposed;
-                }
+            double transposed;
+            of_pq[o] += terms.term(orders[o].r, of_qp ? &transposed : nullptr);
+            if (of_qp) {
+                (*of_qp)[o] += transposed;
             }
         }
     }
@@ -203,7 +201,7 @@ void sum_in_loop_order(Bracket kind, Index p, Index q, const Sums& sums) {
         const Index l = sums.orders[o].l, r = sums.orders[o].r;
         for (Index w = l - 1; !sums.vanishes[o] && w <= last_index(p, q, r); ++w) {
             terms.start(l, w);
-            sums.add(terms, p, q, w, o, o + 1);
+            sums.add(terms, o, o + 1);
         }
     }
 }
@@ -231,8 +229,9 @@ std::vector<double> sum_over_w(Bracket kind, Index p, Index q, const std::vector
             for (end = first; end < orders.size() && orders[end].l == l; ++end) {
                 last = std::max(last, vanishes[end] ? l - 2 : last_index(p, q, orders[end].r));
             }
-            // The orders with a term w: those at either end that have none are passed over
-            // (as r ascends, g first grows and then falls).
+            // The orders with a term w: those at either end that have none are passed over;
+            // as r ascends, g = min(p, q, r, p + q + 1 - r) first grows and then falls, so
+            // every order between them has it.
             std::size_t from = first, to = end;
             for (Index w = l - 1; w <= last; ++w) {
                 while (from < to && w > last_index(p, q, orders[from].r)) {
@@ -245,7 +244,7 @@ std::vector<double> sum_over_w(Bracket kind, Index p, Index q, const std::vector
                     break;
                 }
                 terms.start(l, w);
-                sums.add(terms, p, q, w, from, to);
+                sums.add(terms, from, to);
             }
         }
     } catch (const std::exception&) {
