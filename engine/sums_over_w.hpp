@@ -13,7 +13,8 @@ struct Order {
 };
 
 // A(p, q, r, l) for each of `orders`, in that order; with `transposed`, also A(q, p, r, l)
-// for each into it.
+// for each into it. The orders of one l stand one after the other, r ascending (as in a row):
+// the terms w of their sums are made together.
 std::vector<double> sum_A(Index p, Index q, const std::vector<Order>& orders,
                           std::vector<double>* transposed = nullptr);
 
