@@ -143,8 +143,8 @@ std::size_t heap_bytes_of_terms(const PrimeTermsOfBoth& both) {
 
 // The A' terms of (p, q) and (q, p), kept or else made. They are kept when they are asked for
 // the second time, by a model of other mass fractions (the rows of the first are kept): a
-// single model, the most common use, then writes no memory it would never read again (0.7 MB
-// at N = 10, 27 MB at N = 20), and a sweep over masses makes them once more, at its second
+// single model, the most common use, then writes no memory it would never read again (0.85 MB
+// at N = 10, 24 MB at N = 20), and a sweep over masses makes them once more, at its second
 // model.
 std::shared_ptr<const PrimeTermsOfBoth> prime_terms_kept(Index p, Index q) {
     const Index a = std::max(p, q), b = std::min(p, q);
