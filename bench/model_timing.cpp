@@ -9,8 +9,9 @@
 //                                                       0.01 to 100, with x1 and T varying
 // A sweep of `count` models builds those of index 0, stride, 2 stride, ... (so that the slow
 // literal evaluation can be timed on a subset of the same sweep). Prints the seconds per model
-// built and the peak resident memory in kB; run it as a fresh process for first-construction
-// figures (bench/performance.py does).
+// built, the peak resident memory in kB and the page faults taken while the models were built
+// (each fresh page of memory costs one when first used); run it as a fresh process for
+// first-construction figures (bench/performance.py does).
 #include <sys/resource.h>
 
 #include <chrono>
@@ -46,10 +47,23 @@ Inputs inputs(Sweep sweep, int k, int count) {
     return {{5.5, m2}, {x1, 1.0 - x1}, 200.0 + 1800.0 * s};
 }
 
-template <class Model> double seconds_per_model(Sweep sweep, int N, int count, int stride) {
+// The page faults of this process so far.
+long page_faults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
+struct Timing {
+    double seconds_per_model;
+    long page_faults;
+};
+
+template <class Model> Timing time_models(Sweep sweep, int N, int count, int stride) {
     const std::vector<std::vector<double>> diameters{{1.5, 2.0}, {2.0, 2.5}};
     double checksum = 0.0;
     int built = 0;
+    const long faults_before = page_faults();
     const auto start = std::chrono::steady_clock::now();
     for (int k = 0; k < count; k += stride, ++built) {
         const Inputs in = inputs(sweep, k, count);
@@ -57,8 +71,9 @@ template <class Model> double seconds_per_model(Sweep sweep, int N, int count, i
         checksum += model.A_matrix[0][0];
     }
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    const long faults = page_faults() - faults_before;
     std::fprintf(stderr, "checksum %.17g\n", checksum);
-    return elapsed.count() / built;
+    return {elapsed.count() / built, faults};
 }
 
 int usage(const char* program) {
@@ -86,12 +101,13 @@ int main(int argc, char** argv) {
     const int N = std::atoi(argv[3]);
     const int count = sweep == Sweep::first ? 1 : std::atoi(argv[4]);
     const int stride = argc > 5 ? std::atoi(argv[5]) : 1;
-    const double seconds =
+    const Timing timing =
         evaluation == "fast"
-            ? seconds_per_model<sorvellian::Sorvellian>(sweep, N, count, stride)
-            : seconds_per_model<sorvellian::reference::ReferenceModel>(sweep, N, count, stride);
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("%.9f %ld\n", seconds, usage.ru_maxrss);
+            ? time_models<sorvellian::Sorvellian>(sweep, N, count, stride)
+            : time_models<sorvellian::reference::ReferenceModel>(sweep, N, count, stride);
+    rusage resources{};
+    getrusage(RUSAGE_SELF, &resources);
+    std::printf("%.9f %ld %ld\n", timing.seconds_per_model, resources.ru_maxrss,
+                timing.page_faults);
     return 0;
 }
