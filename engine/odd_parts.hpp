@@ -21,6 +21,11 @@ constexpr int limit = Product::capacity + 2;
 // Integers below 2^53 are doubles exactly, and so are their products while below it.
 constexpr double two_to_53 = 9007199254740992.0;
 
+// The odd part o of v = 2^e o, for v >= 1.
+inline int odd_part(int v) {
+    return v >> __builtin_ctz(static_cast<unsigned>(v));
+}
+
 struct Tables {
     double sequence[limit];           // the odd parts above 1 of 2, 3, ..., limit in order
     int begin_of[limit + 2];          // where those of v, v + 1, ... begin in it

@@ -26,7 +26,7 @@ ShortFactorials::ShortFactorials() {
         std::fill(row, row + width, 1.0);
         int slot = width; // filled from the end, the last odd part last
         for (int v = n; v >= 2; --v) {
-            const int odd = v >> __builtin_ctz(static_cast<unsigned>(v));
+            const int odd = odd_parts::odd_part(v);
             if (odd > 1) {
                 row[--slot] = odd;
             }

@@ -19,7 +19,7 @@ namespace sorvellian {
 // steps ends where foreseen.
 inline double times_each_odd_part(double x, int first, int last) {
     for (int v = first; v <= last; ++v) {
-        x *= static_cast<double>(v >> __builtin_ctz(static_cast<unsigned>(v)));
+        x *= static_cast<double>(odd_parts::odd_part(v));
     }
     return x;
 }
