@@ -15,7 +15,7 @@ void OddPartFamily::start(Index p, Index q, Index r, Index i, Index w, bool with
     pq.numerator_made = false;
     if (with_transposed) {
         Orientation& qp = of_[1];
-        qp.layout = transposed_layout(pq.layout);
+        transposed_layout(pq.layout, qp.layout);
         transposed_cancellation(pq.cancellation, qp.layout, qp.cancellation);
         chains_alike_ = leading_runs_commute(pq.layout) && pq.cancellation.leading_whole() &&
                         qp.cancellation.leading_whole();

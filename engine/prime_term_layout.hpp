@@ -64,12 +64,12 @@ bool every_family_has_prime_layout(Index p, Index q, Index r, Index k_first);
 // are set apart (set_tail). Only for families that has_prime_layout.
 void family_layout(Index p, Index q, Index r, Index i, Index w, PrimeTermLayout& t);
 
-// The layout of the same family of (q, p): the leading runs x! y! become y! x!.
-inline PrimeTermLayout transposed_layout(const PrimeTermLayout& t) {
-    PrimeTermLayout transposed = t;
+// The layout of the same family of (q, p), into `transposed`: the leading runs x! y! become
+// y! x!.
+inline void transposed_layout(const PrimeTermLayout& t, PrimeTermLayout& transposed) {
+    transposed = t;
     transposed.denominator[0].length = t.denominator[1].length;
     transposed.denominator[1] = Run{t.denominator[1].length, t.denominator[0].length};
-    return transposed;
 }
 
 // The tail of term k of the family laid out in `t`, of either orientation.
