@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+
+#include "engine/odd_parts.hpp"
 #include "engine/prime_term_layout.hpp"
 
 namespace sorvellian {
@@ -38,12 +41,23 @@ struct PrimeCancellation {
     }
 };
 
-// Whether denominator run y, where no numerator run starts with it, loses its value 2 to a
-// numerator 2: in the first block where it faces one.
-inline bool two_taken(const PrimeTail& t, const Run& y) {
-    return y.length > 0 && ((y.start >= t.twos_facing_first && y.start < t.twos_facing_end) ||
-                            y.start < t.twos_facing_next_end);
+// Whether a denominator run that starts at `start`, where no numerator run starts with it, loses
+// its value 2 to a numerator 2: in the first block where it faces one. For one start, or for
+// the four lanes of FourStarts (all bits set in the lanes where it does).
+template <class Start>
+inline Start faces_a_two(const PrimeTail& t, Start start) {
+    return (start >= t.twos_facing_first && start < t.twos_facing_end) ||
+           start < t.twos_facing_next_end;
 }
+
+// Whether denominator run y, where no numerator run starts with it, loses its value 2 to a
+// numerator 2.
+inline bool two_taken(const PrimeTail& t, const Run& y) {
+    return y.length > 0 && faces_a_two(t, y.start);
+}
+
+// The starts of four runs, one a lane.
+using FourStarts = int __attribute__((vector_size(4 * sizeof(int))));
 
 // What the cancellation takes of the runs before the tail of a term, the same for every term of
 // its family but for the values 2 that face the numerator's 2s: the numerator's runs and 8s
@@ -53,32 +67,21 @@ inline bool two_taken(const PrimeTail& t, const Run& y) {
 // runs x! y!, which leave all other runs where they are: those lose the same in both
 // orientations.
 struct SharedCancellation {
+    // A start past every list, which no numerator 2 faces.
+    static constexpr int no_start = 1 << 30;
+
     PrimeCancellation middle; // runs 2 ... 5 and the fours, but for the 2s facing 2s
     PrimeCancellation shared; // with the leading runs 0, 1
-    // The runs that lose their value 2 where it faces a numerator 2: those with values that no
-    // numerator run starts with.
-    bool two_open[PrimeTermLayout::shared_runs];
+    // The starts of the runs that lose their value 2 where it faces a numerator 2 (faces_a_two):
+    // those with values that no numerator run starts with; no_start for the others. Runs 2 ... 5
+    // stand and lose alike in both orientations.
+    int open_start[PrimeTermLayout::shared_runs];
 
     // Whether the leading runs lose no values to a numerator run.
     bool leading_whole() const {
         return shared.denominator_lost[0] == 0 && shared.denominator_lost[1] == 0;
     }
-    // The exponent of 2 that runs first ... end - 1 of `term` lose to the numerator's 2s, for
-    // the tail `tail`.
-    int twos_taken(const PrimeTermLayout& term, const PrimeTail& tail, int first, int end) const {
-        int twos = 0;
-        for (int d = first; d < end; ++d) {
-            twos += two_open[d] && two_taken(tail, term.denominator[d]) ? 1 : 0;
-        }
-        return twos;
-    }
 };
-
-// That of the family of `term` into `s`.
-void shared_cancellation(const PrimeTermLayout& term, SharedCancellation& s);
-// That of the same family of (q, p), `transposed`, from that of (p, q), into `s`.
-void transposed_cancellation(const SharedCancellation& of_pq, const PrimeTermLayout& transposed,
-                             SharedCancellation& s);
 
 // The exponent of 2 that the tail runs lose: only their values 2, the numerator's runs and 8s
 // all standing before the tail in the first block.
@@ -88,6 +91,95 @@ inline int tail_twos(const PrimeTail& t) {
         twos += two_taken(t, y) ? 1 : 0;
     }
     return twos;
+}
+
+// The steps of shared_cancellation and transposed_cancellation.
+namespace prime_cancellation {
+
+// The numerator run of some values that starts at denominator position `start` in the first
+// block, or numerator_runs where none does. The numerator's runs stand in the order of their
+// starts, so none does before the first or after the last; and no two start together (the
+// sign stands between the first two, and the second, (r+1)!, has values).
+inline int numerator_run_at(const PrimeTermLayout& t, int start) {
+    constexpr int runs = PrimeTermLayout::numerator_runs;
+    if (start < t.numerator[0].start || start > t.numerator[runs - 1].start) {
+        return runs;
+    }
+    for (int j = 0; j < runs; ++j) {
+        if (t.numerator[j].start == start) {
+            return t.numerator[j].length > 0 ? j : runs;
+        }
+    }
+    return runs;
+}
+
+// What denominator runs first ... end - 1 lose, added to `c`, but for their values 2 that face
+// numerator 2s: `open_start` gives the starts of the runs that lose those. A run that a numerator
+// run starts with loses their common stretch in the first block (and so neither its value 8,
+// which faces a run value there, nor its value 2, cancelled with the stretch); another run may
+// lose its value 8 to a numerator 8 in the first block (the 8s stand at positions 0 ...
+// eight_count - 1 where there are any, else position 0 holds a 1) and its value 2 to a numerator
+// 2.
+inline void cancel_runs(const PrimeTermLayout& t, int first, int end, PrimeCancellation& c,
+                        int* open_start) {
+    for (int d = first; d < end; ++d) {
+        const Run& y = t.denominator[d];
+        open_start[d] = SharedCancellation::no_start;
+        if (y.length == 0) {
+            continue;
+        }
+        const int j = numerator_run_at(t, y.start);
+        if (j < PrimeTermLayout::numerator_runs) {
+            // both runs end within the first block: y before the fours, the numerator run
+            // before the 2s
+            const int overlap = std::min(t.numerator[j].length, y.length);
+            c.twos += odd_parts::twos_of_factorial(overlap + 1); // the values 2 ... overlap + 1
+            c.numerator_first[j] = 2;
+            c.numerator_last[j] = overlap + 1;
+            c.denominator_lost[d] = overlap;
+            continue;
+        }
+        if (y.start + 6 < t.eight_count && y.length > 6) {
+            c.twos += 3;
+        }
+        open_start[d] = y.start;
+    }
+}
+
+// The values 4 of the numerator runs, in the first block, where they face the fours: none where
+// that of the last run stands before them (the runs stand in the order of their starts).
+inline void cancel_fours(const PrimeTermLayout& t, PrimeCancellation& c) {
+    if (t.numerator[PrimeTermLayout::numerator_runs - 1].start + 2 < t.fours_start) {
+        return;
+    }
+    for (const Run& x : t.numerator) {
+        const int at = x.start + 2;
+        if (x.length >= 3 && at >= t.fours_start && at < t.fours_start + t.fours_count) {
+            c.twos += 2;
+        }
+    }
+}
+
+} // namespace prime_cancellation
+
+// That of the family of `term` into `s` (inline: once for every family).
+inline void shared_cancellation(const PrimeTermLayout& term, SharedCancellation& s) {
+    s.middle = PrimeCancellation{};
+    prime_cancellation::cancel_runs(term, 2, PrimeTermLayout::shared_runs, s.middle,
+                                    s.open_start);
+    prime_cancellation::cancel_fours(term, s.middle);
+    s.shared = s.middle;
+    prime_cancellation::cancel_runs(term, 0, 2, s.shared, s.open_start);
+}
+
+// That of the same family of (q, p), `transposed`, from that of (p, q), into `s`.
+inline void transposed_cancellation(const SharedCancellation& of_pq,
+                                    const PrimeTermLayout& transposed, SharedCancellation& s) {
+    s.middle = of_pq.middle;
+    s.shared = of_pq.middle;
+    std::copy(of_pq.open_start + 2, of_pq.open_start + PrimeTermLayout::shared_runs,
+              s.open_start + 2);
+    prime_cancellation::cancel_runs(transposed, 0, 2, s.shared, s.open_start);
 }
 
 } // namespace sorvellian

@@ -1,5 +1,7 @@
 #include "engine/prime_family.hpp"
 
+#include <cstring>
+
 #include "engine/prime_chains.hpp"
 
 namespace sorvellian {
@@ -42,17 +44,25 @@ OddPartFamily::Part& OddPartFamily::new_part() {
     Part& part = parts_[last_part_];
     part.denominator_count = count;
     part.k[0] = part.k[1] = never_multiplied;
-    // runs 2 ... 5 stand and lose alike in both orientations
-    const Orientation& pq = of_[0];
-    const int middle =
-        pq.cancellation.twos_taken(pq.layout, tail_, 2, PrimeTermLayout::shared_runs);
-    auto twos = [&](const Orientation& o) { // those of the leading runs, and all others
-        const SharedCancellation& c = o.cancellation;
-        return c.shared.twos + middle + c.twos_taken(o.layout, tail_, 0, 2);
-    };
-    part.twos[0] = twos(pq);
+    // Which runs lose their value 2 to a numerator 2, -1 in the lanes where one does: runs
+    // 2 ... 5, which stand and lose alike in both orientations, then the leading runs of (p, q)
+    // in lanes 0, 1 and of (q, p) in lanes 2, 3; the sums of (p, q) come to lane 0, those of
+    // (q, p) to lane 2.
+    const SharedCancellation& pq = of_[0].cancellation;
+    const SharedCancellation& qp = of_[1].cancellation;
+    FourStarts middle;
+    std::memcpy(&middle, pq.open_start + 2, sizeof middle);
+    constexpr int none = SharedCancellation::no_start;
+    const FourStarts leading =
+        with_transposed_ ? FourStarts{pq.open_start[0], pq.open_start[1], qp.open_start[0],
+                                      qp.open_start[1]}
+                         : FourStarts{pq.open_start[0], pq.open_start[1], none, none};
+    FourStarts taken = faces_a_two(tail_, middle);
+    taken += __builtin_shuffle(taken, FourStarts{2, 3, 0, 1}) + faces_a_two(tail_, leading);
+    taken += __builtin_shuffle(taken, FourStarts{1, 0, 3, 2});
+    part.twos[0] = pq.shared.twos - taken[0];
     if (with_transposed_) {
-        part.twos[1] = twos(of_[1]);
+        part.twos[1] = qp.shared.twos - taken[2];
         part.transposed_alike = chains_alike_ && part.twos[0] == part.twos[1];
     }
     return part;

@@ -37,42 +37,4 @@ bool every_family_has_prime_layout(Index p, Index q, Index r, Index k_first) {
            numerator <= Product::capacity && denominator <= Product::capacity;
 }
 
-void family_layout(Index p, Index q, Index r, Index i, Index w, PrimeTermLayout& t) {
-    // within a list's capacity (has_prime_layout), so in int range
-    const int s = static_cast<int>(p + q), u = static_cast<int>(i + w), ii = static_cast<int>(i),
-              ww = static_cast<int>(w), rr = static_cast<int>(r);
-    const int x = static_cast<int>(p) - u, y = static_cast<int>(q) - u;
-    int end = 0;
-    auto run = [&](int n) { // the run of n! placed at `end`
-        const Run placed{end, n >= 2 ? n - 1 : 0};
-        end += placed.length;
-        return placed;
-    };
-    t.eights = ii >= 1;
-    t.eight_count = std::max(ii, 1);
-    end = t.eight_count;
-    t.numerator[0] = run(s - 2 * ii - ww);
-    t.negative = (ii + rr) % 2 != 0;
-    end += 1;
-    t.numerator[1] = run(rr + 1);
-    t.numerator[2] = run(2 * (s + 2 - u));
-    t.twos_start = end;
-    const int twos = 2 * rr + std::max(2 * ww - 1, 0) + 1;
-    t.numerator_count = end + twos;
-    t.numerator_twos = 3 * ii + twos + odd_parts::twos_of_factorial(s - 2 * ii - ww) +
-                       odd_parts::twos_of_factorial(rr + 1) +
-                       odd_parts::twos_of_factorial(2 * (s + 2 - u));
-
-    end = 0;
-    const int shared[PrimeTermLayout::shared_runs] = {x, y, rr - ii, s + 1 - rr - u, 2 * rr + 2,
-                                                      s + 2 - u};
-    t.shared_twos = 2 * (s + 1);
-    for (int j = 0; j < PrimeTermLayout::shared_runs; ++j) {
-        t.denominator[j] = run(shared[j]);
-        t.shared_twos += odd_parts::twos_of_factorial(shared[j]);
-    }
-    t.fours_start = end;
-    t.fours_count = s + 1;
-}
-
 } // namespace sorvellian
