@@ -117,9 +117,8 @@ inline int numerator_run_at(const PrimeTermLayout& t, int start) {
 // numerator 2s: `open_start` gives the starts of the runs that lose those. A run that a numerator
 // run starts with loses their common stretch in the first block (and so neither its value 8,
 // which faces a run value there, nor its value 2, cancelled with the stretch); another run may
-// lose its value 8 to a numerator 8 in the first block (the 8s stand at positions 0 ...
-// eight_count - 1 where there are any, else position 0 holds a 1) and its value 2 to a numerator
-// 2.
+// lose its value 8 to a numerator 8 in the first block (cancel_eights) and its value 2 to a
+// numerator 2.
 inline void cancel_runs(const PrimeTermLayout& t, int first, int end, PrimeCancellation& c,
                         int* open_start) {
     for (int d = first; d < end; ++d) {
@@ -139,10 +138,23 @@ inline void cancel_runs(const PrimeTermLayout& t, int first, int end, PrimeCance
             c.denominator_lost[d] = overlap;
             continue;
         }
-        if (y.start + 6 < t.eight_count && y.length > 6) {
+        open_start[d] = y.start;
+    }
+}
+
+// The values 8 of denominator runs first ... end - 1 that no numerator run starts with, where
+// they face the numerator's 8s: a run's value 8 stands 6 past its start, the 8s at positions
+// 0 ... eight_count - 1 where there are any (else position 0 holds a 1), so none faces one for
+// i <= 6.
+inline void cancel_eights(const PrimeTermLayout& t, int first, int end, PrimeCancellation& c,
+                          const int* open_start) {
+    if (t.eight_count <= 6) {
+        return;
+    }
+    for (int d = first; d < end; ++d) {
+        if (open_start[d] + 6 < t.eight_count && t.denominator[d].length > 6) {
             c.twos += 3;
         }
-        open_start[d] = y.start;
     }
 }
 
@@ -167,9 +179,12 @@ inline void shared_cancellation(const PrimeTermLayout& term, SharedCancellation&
     s.middle = PrimeCancellation{};
     prime_cancellation::cancel_runs(term, 2, PrimeTermLayout::shared_runs, s.middle,
                                     s.open_start);
+    prime_cancellation::cancel_eights(term, 2, PrimeTermLayout::shared_runs, s.middle,
+                                      s.open_start);
     prime_cancellation::cancel_fours(term, s.middle);
     s.shared = s.middle;
     prime_cancellation::cancel_runs(term, 0, 2, s.shared, s.open_start);
+    prime_cancellation::cancel_eights(term, 0, 2, s.shared, s.open_start);
 }
 
 // That of the same family of (q, p), `transposed`, from that of (p, q), into `s`.
@@ -180,6 +195,7 @@ inline void transposed_cancellation(const SharedCancellation& of_pq,
     std::copy(of_pq.open_start + 2, of_pq.open_start + PrimeTermLayout::shared_runs,
               s.open_start + 2);
     prime_cancellation::cancel_runs(transposed, 0, 2, s.shared, s.open_start);
+    prime_cancellation::cancel_eights(transposed, 0, 2, s.shared, s.open_start);
 }
 
 } // namespace sorvellian

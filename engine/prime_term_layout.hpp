@@ -24,8 +24,7 @@ struct PrimeTermLayout {
     static constexpr int numerator_runs = 3;
     static constexpr int shared_runs = 6; // the denominator's runs before [4]^(s+1)
 
-    bool eights;      // positions 0 ... eight_count - 1 hold 8 (else a single 1)
-    int eight_count;
+    int eight_count; // the i 8s at positions 0 ... i - 1, or for i = 0 a single 1 at position 0
     int twos_start;   // the numerator's last positions, twos_start ... numerator_count - 1, hold 2
     int numerator_count;
     bool negative;    // (-1)^(i+r) = -1
@@ -74,7 +73,6 @@ inline void family_layout(Index p, Index q, Index r, Index i, Index w, PrimeTerm
         end += placed.length;
         return placed;
     };
-    t.eights = ii >= 1;
     t.eight_count = std::max(ii, 1);
     end = t.eight_count;
     t.numerator[0] = run(s - 2 * ii - ww);
