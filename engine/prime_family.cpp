@@ -26,6 +26,10 @@ void OddPartFamily::start(Index p, Index q, Index r, Index i, Index w, bool with
                               ? pq.shared_chain
                               : shared_denominator_chain(qp.layout, qp.cancellation.shared);
         qp.numerator_made = false;
+    } else {
+        // its lanes in new_part lose no 2s
+        int* qp_leading = of_[1].cancellation.open_start;
+        qp_leading[0] = qp_leading[1] = SharedCancellation::no_start;
     }
     part_count_ = 0;
     last_part_ = 0;
@@ -46,17 +50,14 @@ OddPartFamily::Part& OddPartFamily::new_part() {
     part.k[0] = part.k[1] = never_multiplied;
     // Which runs lose their value 2 to a numerator 2, -1 in the lanes where one does: runs
     // 2 ... 5, which stand and lose alike in both orientations, then the leading runs of (p, q)
-    // in lanes 0, 1 and of (q, p) in lanes 2, 3; the sums of (p, q) come to lane 0, those of
-    // (q, p) to lane 2.
+    // in lanes 0, 1 and of (q, p) (none without transposed terms) in lanes 2, 3; the sums of
+    // (p, q) come to lane 0, those of (q, p) to lane 2.
     const SharedCancellation& pq = of_[0].cancellation;
     const SharedCancellation& qp = of_[1].cancellation;
     FourStarts middle;
     std::memcpy(&middle, pq.open_start + 2, sizeof middle);
-    constexpr int none = SharedCancellation::no_start;
-    const FourStarts leading =
-        with_transposed_ ? FourStarts{pq.open_start[0], pq.open_start[1], qp.open_start[0],
-                                      qp.open_start[1]}
-                         : FourStarts{pq.open_start[0], pq.open_start[1], none, none};
+    const FourStarts leading = {pq.open_start[0], pq.open_start[1], qp.open_start[0],
+                                qp.open_start[1]};
     FourStarts taken = faces_a_two(tail_, middle);
     taken += __builtin_shuffle(taken, FourStarts{2, 3, 0, 1}) + faces_a_two(tail_, leading);
     taken += __builtin_shuffle(taken, FourStarts{1, 0, 3, 2});
