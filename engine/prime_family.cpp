@@ -19,8 +19,8 @@ void OddPartFamily::start(Index p, Index q, Index r, Index i, Index w, bool with
         Orientation& qp = of_[1];
         transposed_layout(pq.layout, qp.layout);
         transposed_cancellation(pq.cancellation, qp.layout, qp.cancellation);
-        chains_alike_ = leading_runs_commute(pq.layout) && pq.cancellation.leading_whole() &&
-                        qp.cancellation.leading_whole();
+        chains_alike_ = pq.cancellation.leading_whole() && qp.cancellation.leading_whole() &&
+                        leading_runs_commute(pq.layout);
         // alike, the two orders give the same product over the leading runs and go on alike
         qp.shared_chain = chains_alike_
                               ? pq.shared_chain
