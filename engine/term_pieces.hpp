@@ -63,16 +63,27 @@ struct Transposed {
     TermPieces pieces; // written where same_value is false
 };
 
+// Where the pieces of a term's lists stand, as positions in its lists.
+struct TermLayout {
+    int den_start[9]; // of the eight runs, and of 4^(p+q+1) after them
+    int den_count;
+    int eights;       // 8^w: w factors 8, or one factor 1 for w = 0
+    int eight;        // 8, or 1 for w = 0
+    int two_at;       // the factor 2 of A''' (-1 for A)
+    int num_start[4]; // of the three runs, and of 4^r or 2^(2r)
+    int tail_factor;  // 4 for A, 2 for A''', 1 for r = 0
+    int F_at;
+};
+
 // What the terms w of (p, q, r, l) have in common for every r: the denominator's first four
 // runs (p-w)! (q-w)! l! (w-l+1)! and its last (p+q-w+2)!, and the numerator's runs
 // (p+q-2w)! and (2(p+q-w+2))!, laid out as far as they do not depend on r.
 struct TermHead {
     Bracket kind;
     int p, q, l, w;
-    TermPieces pieces;    // the runs above, uncancelled, and their powers of two
-    int den_start[5];     // where the four runs start, and where the fifth does
-    int num_start[2];     // where (p+q-2w)! starts, and (r+1)!
-    int two_at;           // the factor 2 of A''' (-1 for A)
+    TermPieces pieces;     // the runs above, uncancelled, and their powers of two
+    TermLayout layout;     // where the first five runs start, the 8s, the 2 and (p+q-2w)! and
+                           // (r+1)! (the rest is laid out for each r)
     bool transposed_exact; // facts of Transposed that do not depend on r
     // Whether the cancellation of (p+q-2w)! is the same for every r, as where it starts before
     // the fifth denominator run; then the first four runs' run that it cancels against (-1
