@@ -51,18 +51,23 @@ void build_term(Bracket kind, Index p, Index q, Index r, Index l, Index w, TermB
     n.append(integer_factor(polynomial_F(p, q, r, l, w)));
 }
 
-// The product of the odd parts of a term's first four denominator runs where the cancellation
-// takes nothing from them: the same for the terms of every r of one head, made once.
-class PlainPrefix {
+// The product of the odd parts that the cancellation leaves of a term's first four denominator
+// runs, kept for the terms of the other r of one head: their first four runs are the same, so
+// where F cancels none of them and the cancellation starts each of them at the same value, so
+// is the product.
+class PrefixProduct {
 public:
     void forget() { made_ = false; }
-    // The product for `t`, from the one made or made now; or, where the cancellation takes
-    // from those runs, made for `t` alone.
+    // The product for `t`, the one kept or one made now (and kept where F cancels none of
+    // those runs).
     double of(const TermPieces& t) {
-        if (!plain(t)) {
+        if (t.hole_run >= 0 && t.hole_run < 4) {
             return times_denominator_runs(t, 0, 4, 1.0);
         }
-        if (!made_) {
+        if (!made_ || !same_firsts(t)) {
+            for (int j = 0; j < 4; ++j) {
+                firsts_[j] = t.denominator[j].first;
+            }
             product_ = times_denominator_runs(t, 0, 4, 1.0);
             made_ = true;
         }
@@ -70,12 +75,9 @@ public:
     }
 
 private:
-    static bool plain(const TermPieces& t) {
-        if (t.hole_run >= 0 && t.hole_run < 4) {
-            return false;
-        }
+    bool same_firsts(const TermPieces& t) const {
         for (int j = 0; j < 4; ++j) {
-            if (t.denominator[j].first != 2) {
+            if (t.denominator[j].first != firsts_[j]) {
                 return false;
             }
         }
@@ -83,6 +85,7 @@ private:
     }
 
     bool made_ = false;
+    int firsts_[4] = {};
     double product_ = 0.0;
 };
 
@@ -170,7 +173,7 @@ private:
     RunProducts& products_;
     TermHead head_;
     bool head_made_ = false;
-    PlainPrefix pq_prefix_, qp_prefix_;
+    PrefixProduct pq_prefix_, qp_prefix_;
 };
 
 // The sums of the orders that do not vanish.
