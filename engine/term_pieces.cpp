@@ -219,8 +219,9 @@ bool term_pieces(const TermHead& head, Index r, TermPieces& t, Transposed* trans
         return false;
     }
     const Bracket kind = head.kind;
-    const int F = integer_factor(polynomial_F(head.p, head.q, R, head.l, W));
-    t.negative = (kind == Bracket::A ? R + head.l + W : R + W) % 2 != 0;
+    // F(w) = (w - l + 1)(p + q - r - w + 1) - l (r - w), all indices below 1,000 here
+    const int F = (W - head.l + 1) * (head.p + head.q - R - W + 1) - head.l * (R - W);
+    t.negative = ((kind == Bracket::A ? R + head.l + W : R + W) & 1) != 0;
     if (transposed) {
         transposed->same_value = head.transposed_exact && F_misses_first_runs(F, at, t);
         if (!transposed->same_value) {

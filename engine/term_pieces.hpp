@@ -99,9 +99,9 @@ bool term_head(Bracket kind, Index p, Index q, Index l, Index w, TermHead& head)
 // The pieces of term w of (p, q, r, l) from its head; false for the terms they cannot stand
 // for, which are left to the literal lists: those with floating factors (negative powers),
 // with runs past odd_parts::limit or lists past Product::capacity, and those whose
-// cancellation runs in more than two blocks. Throws std::overflow_error where F
-// exceeds 32 bits and the lists fit, as the lists do. With `transposed`, where it returns
-// true, also the term of (q, p) into it.
+// cancellation runs in more than two blocks. (Within the tables every index is below 1,000,
+// so F stays far inside 32 bits, and the term's lists would not throw either.) With
+// `transposed`, where it returns true, also the term of (q, p) into it.
 bool term_pieces(const TermHead& head, Index r, TermPieces& t, Transposed* transposed = nullptr);
 
 // x times the odd parts that the cancellation leaves of the numerator's runs, or of the
