@@ -52,22 +52,18 @@ void build_term(Bracket kind, Index p, Index q, Index r, Index l, Index w, TermB
 }
 
 // The product of the odd parts that the cancellation leaves of a term's first four denominator
-// runs, kept for the terms of the other r of one head: their first four runs are the same, so
-// where F cancels none of them and the cancellation starts each of them at the same value, so
-// is the product.
+// runs, kept for the terms of the other r of one head: their first four runs are the same, and
+// so is what the cancellation leaves of them where it leaves what it does for the head
+// (TermPieces::prefix_as_head).
 class PrefixProduct {
 public:
     void forget() { made_ = false; }
-    // The product for `t`, the one kept or one made now (and kept where F cancels none of
-    // those runs).
+    // The product for `t`, the one kept or one made now (and kept where it is the head's).
     double of(const TermPieces& t) {
-        if (t.hole_run >= 0 && t.hole_run < 4) {
+        if (!t.prefix_as_head) {
             return times_denominator_runs(t, 0, 4, 1.0);
         }
-        if (!made_ || !same_firsts(t)) {
-            for (int j = 0; j < 4; ++j) {
-                firsts_[j] = t.denominator[j].first;
-            }
+        if (!made_) {
             product_ = times_denominator_runs(t, 0, 4, 1.0);
             made_ = true;
         }
@@ -75,17 +71,7 @@ public:
     }
 
 private:
-    bool same_firsts(const TermPieces& t) const {
-        for (int j = 0; j < 4; ++j) {
-            if (t.denominator[j].first != firsts_[j]) {
-                return false;
-            }
-        }
-        return true;
-    }
-
     bool made_ = false;
-    int firsts_[4] = {};
     double product_ = 0.0;
 };
 

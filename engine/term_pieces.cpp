@@ -43,7 +43,8 @@ int position_facing_F(const TermLayout& at) {
 }
 
 // The runs of the two sides that start at the same position lose their common first values
-// (for the numerator's runs from `from_run` on).
+// (for the numerator's runs from `from_run` on); a later numerator run that takes from the
+// first four denominator runs makes them differ from the head's.
 void cancel_aligned_runs(const TermLayout& at, TermPieces& t, int from_run) {
     for (int i = from_run; i < 3; ++i) {
         const int start = at.num_start[i];
@@ -53,6 +54,7 @@ void cancel_aligned_runs(const TermLayout& at, TermPieces& t, int from_run) {
             const int first = 2 + std::min(length, t.denominator[j].last - 1);
             t.numerator[i].first = first;
             t.denominator[j].first = first;
+            t.prefix_as_head = t.prefix_as_head && (i == 0 || j >= 4);
         }
     }
 }
@@ -74,6 +76,7 @@ void cancel_F(int F, const TermLayout& at, TermPieces& t) {
         if (cancelled && k < 8) {
             t.hole_run = k;
             t.hole = F;
+            t.prefix_as_head = t.prefix_as_head && k >= 4;
         }
     }
     if (F == 0) {
@@ -222,6 +225,9 @@ bool term_pieces(const TermHead& head, Index r, TermPieces& t, Transposed* trans
     // F(w) = (w - l + 1)(p + q - r - w + 1) - l (r - w), all indices below 1,000 here
     const int F = (W - head.l + 1) * (head.p + head.q - R - W + 1) - head.l * (R - W);
     t.negative = ((kind == Bracket::A ? R + head.l + W : R + W) & 1) != 0;
+    // Where (p+q-2w)! starts before the fifth run, what it takes from the first four is the
+    // same for every r, in either order of the first two.
+    t.prefix_as_head = head.first_run_settled;
     if (transposed) {
         transposed->same_value = head.transposed_exact && F_misses_first_runs(F, at, t);
         if (!transposed->same_value) {

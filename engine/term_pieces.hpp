@@ -44,6 +44,11 @@ struct TermPieces {
     Run denominator[8];
     int hole_run;
     int hole;
+    // Whether the cancellation leaves of the first four denominator runs what it leaves of
+    // them for every r of the term's head (TermHead), as where only the numerator's first run
+    // (and not F) takes from them: the product of their odd parts is then the same for those
+    // terms.
+    bool prefix_as_head;
     // The odd part of F, 1 where F was cancelled, 0 for F = 0.
     double F_odd;
     bool negative;
