@@ -63,7 +63,8 @@ void cancel_aligned_runs(const TermLayout& at, TermPieces& t, int from_run) {
 // second block, 1 where the first block cancelled it): F_odd, the hole and the sign of F. An F
 // below 2 cancels nothing that changes a product: the denominator's factors are at least 2
 // before the cancellation, and F = 1 against a factor 1 leaves odd parts 1 on both sides.
-void cancel_F(int F, const TermLayout& at, TermPieces& t) {
+// (Inline: every term passes through it, once or twice.)
+inline void cancel_F(int F, const TermLayout& at, TermPieces& t) {
     t.hole_run = -1;
     t.hole = 0;
     const int j = F >= 2 ? position_facing_F(at) : -1;
