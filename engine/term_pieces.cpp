@@ -182,11 +182,11 @@ namespace {
 // or F past it. (A run may end at the position passed over between the blocks, which faces
 // nothing; the powers 4 or 2 after the runs may stand in the second block, where they cancel
 // only powers of two.)
-bool lay_out(const TermHead& head, int R, TermPieces& t, TermLayout& at) {
+bool lay_out(TermHead& head, int R, TermPieces& t) {
     const Bracket kind = head.kind;
     const int W = head.w, S = head.p + head.q;
+    TermLayout& at = head.layout;
     t = head.pieces;
-    at = head.layout;
     const int den_n[3] = {R - W, S - R - W + 1, 2 * R + 2};
     int start = at.den_start[4];
     for (int k = 4; k < 7; ++k) {
@@ -213,15 +213,15 @@ bool lay_out(const TermHead& head, int R, TermPieces& t, TermLayout& at) {
 
 } // namespace
 
-bool term_pieces(const TermHead& head, Index r, TermPieces& t, Transposed* transposed) {
+bool term_pieces(TermHead& head, Index r, TermPieces& t, Transposed* transposed) {
     if (r < 0 || 2 * r + 2 > odd_parts::limit) {
         return false;
     }
     const int R = static_cast<int>(r), W = head.w;
-    TermLayout at;
-    if (!lay_out(head, R, t, at)) {
+    if (!lay_out(head, R, t)) {
         return false;
     }
+    const TermLayout& at = head.layout;
     const Bracket kind = head.kind;
     // F(w) = (w - l + 1)(p + q - r - w + 1) - l (r - w), all indices below 1,000 here
     const int F = (W - head.l + 1) * (head.p + head.q - R - W + 1) - head.l * (R - W);

@@ -87,8 +87,10 @@ struct TermHead {
     Bracket kind;
     int p, q, l, w;
     TermPieces pieces;     // the runs above, uncancelled, and their powers of two
-    TermLayout layout;     // where the first five runs start, the 8s, the 2 and (p+q-2w)! and
-                           // (r+1)! (the rest is laid out for each r)
+    // Where the first five runs start, the 8s, the 2 and (p+q-2w)! and (r+1)!, from
+    // term_head; the rest, which depends on r, is that of the term term_pieces laid out last
+    // (each term lays out its own over it).
+    TermLayout layout;
     bool transposed_exact; // facts of Transposed that do not depend on r
     // Whether the cancellation of (p+q-2w)! is the same for every r, as where it starts before
     // the fifth denominator run; then the first four runs' run that it cancels against (-1
@@ -106,8 +108,9 @@ bool term_head(Bracket kind, Index p, Index q, Index l, Index w, TermHead& head)
 // with runs past odd_parts::limit or lists past Product::capacity, and those whose
 // cancellation runs in more than two blocks. (Within the tables every index is below 1,000,
 // so F stays far inside 32 bits, and the term's lists would not throw either.) With
-// `transposed`, where it returns true, also the term of (q, p) into it.
-bool term_pieces(const TermHead& head, Index r, TermPieces& t, Transposed* transposed = nullptr);
+// `transposed`, where it returns true, also the term of (q, p) into it. The term's layout is
+// laid out in head.layout.
+bool term_pieces(TermHead& head, Index r, TermPieces& t, Transposed* transposed = nullptr);
 
 // x times the odd parts that the cancellation leaves of the numerator's runs, or of the
 // denominator's runs first ... end - 1, one at a time in list order: the same double as a
