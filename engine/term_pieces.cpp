@@ -43,8 +43,7 @@ int position_facing_F(const TermLayout& at) {
 }
 
 // The runs of the two sides that start at the same position lose their common first values
-// (for the numerator's runs from `from_run` on); a later numerator run that takes from the
-// first four denominator runs makes them differ from the head's.
+// (for the numerator's runs from `from_run` on).
 void cancel_aligned_runs(const TermLayout& at, TermPieces& t, int from_run) {
     for (int i = from_run; i < 3; ++i) {
         const int start = at.num_start[i];
@@ -54,7 +53,6 @@ void cancel_aligned_runs(const TermLayout& at, TermPieces& t, int from_run) {
             const int first = 2 + std::min(length, t.denominator[j].last - 1);
             t.numerator[i].first = first;
             t.denominator[j].first = first;
-            t.prefix_as_head = t.prefix_as_head && (i == 0 || j >= 4);
         }
     }
 }
@@ -227,7 +225,10 @@ bool term_pieces(TermHead& head, Index r, TermPieces& t, Transposed* transposed)
     const int F = (W - head.l + 1) * (head.p + head.q - R - W + 1) - head.l * (R - W);
     t.negative = ((kind == Bracket::A ? R + head.l + W : R + W) & 1) != 0;
     // Where (p+q-2w)! starts before the fifth run, what it takes from the first four is the
-    // same for every r, in either order of the first two.
+    // same for every r, in either order of the first two. The numerator's later runs take
+    // nothing from them: (r+1)! starts at position p+q-w or past it (after 8^w, all of
+    // (p+q-2w)! and the sign), and the fifth run at p+q-w+1 less the number of the arguments
+    // p-w, q-w, l, w-l+1 that are at least 1 (l or w-l+1 is), so at p+q-w at the latest.
     t.prefix_as_head = head.first_run_settled;
     if (transposed) {
         transposed->same_value = head.transposed_exact && F_misses_first_runs(F, at, t);
