@@ -27,7 +27,10 @@ enum class Bracket { A, A_trippleprime };
 //   - a constant 8, 4 or 2 facing a run cancels a power of two; a sign or a factor 1 cancels
 //     nothing (the denominator's factors are at least 2);
 //   - F, a single factor at the numerator's last position, cancels against the denominator's
-//     factor there or not at all: no run of the numerator stands there.
+//     factor there or not at all: no run of the numerator stands there;
+//   - (r+1)! starts at position p+q-w or past it and the fifth denominator run at p+q-w at
+//     the latest, so of the numerator's runs only the first can touch the first four of the
+//     denominator.
 // The powers of two cancelled come out of both sides alike, so twos(numerator) -
 // twos(denominator) is that of the lists before cancellation.
 struct TermPieces {
