@@ -40,8 +40,8 @@
 //      keeps the product below 2^53 is multiplied on at once (every partial product of those
 //      integers is exact, in any order). The terms w of one l are made together for every r: the
 //      denominator's first four runs (p-w)! (q-w)! l! (w-l+1)! and the numerator's first run are
-//      laid out once (a TermHead), and the product of those four runs is made once where the
-//      cancellation takes nothing from them; the numerator's runs depend on p + q, w and r alone
+//      laid out once (a TermHead), and the product of those four runs is made once for the
+//      terms whose cancellation leaves the same values of them; the numerator's runs depend on p + q, w and r alone
 //      (and what the cancellation takes from them), and run_products keeps their products for the
 //      terms of other l, of both brackets and orientations, and of other pairs. The terms of one
 //      order still reach its sum w by w, in loop order (where a term cannot be made, the sums are

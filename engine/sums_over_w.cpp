@@ -51,15 +51,16 @@ void build_term(Bracket kind, Index p, Index q, Index r, Index l, Index w, TermB
     n.append(integer_factor(polynomial_F(p, q, r, l, w)));
 }
 
-// The product of the odd parts of a term's first four denominator runs where the cancellation
-// takes nothing from them: the same for the terms of every r of one head, made once.
-class PlainPrefix {
+// The product of the odd parts that the cancellation leaves of a term's first four denominator
+// runs, kept for the terms of the other r of one head: their first four runs are the same, and
+// so is what the cancellation leaves of them where it leaves what it does for the head
+// (TermPieces::prefix_as_head).
+class PrefixProduct {
 public:
     void forget() { made_ = false; }
-    // The product for `t`, from the one made or made now; or, where the cancellation takes
-    // from those runs, made for `t` alone.
+    // The product for `t`, the one kept or one made now (and kept where it is the head's).
     double of(const TermPieces& t) {
-        if (!plain(t)) {
+        if (!t.prefix_as_head) {
             return times_denominator_runs(t, 0, 4, 1.0);
         }
         if (!made_) {
@@ -70,18 +71,6 @@ public:
     }
 
 private:
-    static bool plain(const TermPieces& t) {
-        if (t.hole_run >= 0 && t.hole_run < 4) {
-            return false;
-        }
-        for (int j = 0; j < 4; ++j) {
-            if (t.denominator[j].first != 2) {
-                return false;
-            }
-        }
-        return true;
-    }
-
     bool made_ = false;
     double product_ = 0.0;
 };
@@ -170,7 +159,7 @@ private:
     RunProducts& products_;
     TermHead head_;
     bool head_made_ = false;
-    PlainPrefix pq_prefix_, qp_prefix_;
+    PrefixProduct pq_prefix_, qp_prefix_;
 };
 
 // The sums of the orders that do not vanish.

@@ -10,54 +10,44 @@ namespace sorvellian {
 
 namespace {
 
-// Where the pieces of a term's lists stand.
-struct Layout {
-    int den_start[9]; // of the eight runs, and of 4^(p+q+1) after them
-    int den_count;
-    int eights;       // 8^w: w factors 8, or one factor 1 for w = 0
-    int eight;        // 8, or 1 for w = 0
-    int two_at;       // the factor 2 of A''' (-1 for A)
-    int num_start[4]; // of the three runs, and of 4^r or 2^(2r)
-    int tail_factor;  // 4 for A, 2 for A''', 1 for r = 0
-    int F_at;
+// The denominator's run that holds position j < den_count (8: the factors 4 after them): the
+// last to start at or before j, the starts ascending (the runs after it start past j, so it
+// ends past j).
+int den_run(const TermLayout& at, int j) {
+    int k = 8;
+    while (k > 0 && at.den_start[k] > j) {
+        --k;
+    }
+    return k;
+}
 
-    // The denominator's run that holds position j < den_count (8: the factors 4 after them):
-    // the last to start at or before j, the starts ascending (the runs after it start past j,
-    // so it ends past j).
-    int den_run(int j) const {
-        int k = 8;
-        while (k > 0 && den_start[k] > j) {
-            --k;
-        }
-        return k;
+// The numerator's factor at position j < F_at where it may equal a denominator factor (at
+// least 2); the sign, -1 or 1, as 1.
+int num_value(const TermLayout& at, int j) {
+    if (j < at.eights) {
+        return at.eight;
     }
-    // The numerator's factor at position j < F_at where it may equal a denominator factor (at
-    // least 2); the sign, -1 or 1, as 1.
-    int num_value(int j) const {
-        if (j < eights) {
-            return eight;
+    for (int k = 0; k < 3; ++k) {
+        if (j >= at.num_start[k] &&
+            j < at.num_start[k + 1] - (k == 0 ? 1 + (at.two_at >= 0) : 0)) {
+            return j - at.num_start[k] + 2;
         }
-        for (int k = 0; k < 3; ++k) {
-            if (j >= num_start[k] && j < num_start[k + 1] - (k == 0 ? 1 + (two_at >= 0) : 0)) {
-                return j - num_start[k] + 2;
-            }
-        }
-        return j == two_at ? 2 : j >= num_start[3] ? tail_factor : 1;
     }
-};
+    return j == at.two_at ? 2 : j >= at.num_start[3] ? at.tail_factor : 1;
+}
 
 // The denominator position that F faces, -1 for none: in the first block F's own position; in
 // the second, that less the denominator's length and one (the position passed over).
-int position_facing_F(const Layout& at) {
+int position_facing_F(const TermLayout& at) {
     return at.F_at < at.den_count ? at.F_at : at.F_at - at.den_count - 1;
 }
 
 // The runs of the two sides that start at the same position lose their common first values
 // (for the numerator's runs from `from_run` on).
-void cancel_aligned_runs(const Layout& at, TermPieces& t, int from_run) {
+void cancel_aligned_runs(const TermLayout& at, TermPieces& t, int from_run) {
     for (int i = from_run; i < 3; ++i) {
         const int start = at.num_start[i];
-        const int j = at.den_run(start);
+        const int j = den_run(at, start);
         const int length = t.numerator[i].last - 1;
         if (j < 8 && at.den_start[j] == start && length > 0) {
             const int first = 2 + std::min(length, t.denominator[j].last - 1);
@@ -68,21 +58,24 @@ void cancel_aligned_runs(const Layout& at, TermPieces& t, int from_run) {
 }
 
 // F against the denominator factor it faces, as that stands when they are compared (in the
-// second block, 1 where the first block cancelled it): F_odd, the hole and the sign of F (F = 0
-// cancels nothing, the denominator's factors being at least 1).
-void cancel_F(int F, const Layout& at, TermPieces& t) {
+// second block, 1 where the first block cancelled it): F_odd, the hole and the sign of F. An F
+// below 2 cancels nothing that changes a product: the denominator's factors are at least 2
+// before the cancellation, and F = 1 against a factor 1 leaves odd parts 1 on both sides.
+// (Inline: every term passes through it, once or twice.)
+inline void cancel_F(int F, const TermLayout& at, TermPieces& t) {
     t.hole_run = -1;
     t.hole = 0;
-    const int j = position_facing_F(at);
+    const int j = F >= 2 ? position_facing_F(at) : -1;
     bool cancelled = false;
     if (j >= 0) {
-        const int k = at.den_run(j);
+        const int k = den_run(at, j);
         const int facing = k < 8 ? j - at.den_start[k] + 2 : 4;
-        const bool cancelled_before = at.F_at > at.den_count && at.num_value(j) == facing;
+        const bool cancelled_before = at.F_at > at.den_count && num_value(at, j) == facing;
         cancelled = F == facing && !cancelled_before;
         if (cancelled && k < 8) {
             t.hole_run = k;
             t.hole = F;
+            t.prefix_as_head = t.prefix_as_head && k >= 4;
         }
     }
     if (F == 0) {
@@ -98,14 +91,14 @@ void cancel_F(int F, const Layout& at, TermPieces& t) {
 
 // The cancellation of the term whose lists `at` and `t` lay out, F being its last factor (from
 // the numerator's run `from_run` on, the earlier ones cancelled already).
-void cancel(int F, const Layout& at, TermPieces& t, int from_run = 0) {
+void cancel(int F, const TermLayout& at, TermPieces& t, int from_run = 0) {
     cancel_aligned_runs(at, t, from_run);
     cancel_F(F, at, t);
 }
 
 // Whether F cancels nothing of the first two denominator runs in either order, x! y! or y! x!:
 // it faces neither, or differs from the factors it faces in both.
-bool F_misses_first_runs(int F, const Layout& at, const TermPieces& t) {
+bool F_misses_first_runs(int F, const TermLayout& at, const TermPieces& t) {
     const int j = position_facing_F(at);
     if (j < 0 || j >= at.den_start[2]) {
         return true;
@@ -135,6 +128,8 @@ bool term_head(Bracket kind, Index p, Index q, Index l, Index w, TermHead& head)
     head.w = static_cast<int>(w);
     const int W = head.w, S = head.p + head.q;
     TermPieces& t = head.pieces;
+    TermLayout& at = head.layout;
+    at = TermLayout{};
     const int den_n[4] = {head.p - W, head.q - W, head.l, W - head.l + 1};
     int start = 0;
     t.denominator_twos = 2 * (S + 1);
@@ -142,10 +137,10 @@ bool term_head(Bracket kind, Index p, Index q, Index l, Index w, TermHead& head)
         const int n = std::max(den_n[k], 1);
         t.denominator[k] = {2, n};
         t.denominator_twos += odd_parts::twos_of_factorial(n);
-        head.den_start[k] = start;
+        at.den_start[k] = start;
         start += n - 1;
     }
-    head.den_start[4] = start;
+    at.den_start[4] = start;
     // The last run, (p+q-w+2)!, after three that depend on r.
     t.denominator[7] = {2, S - W + 2};
     t.denominator_twos += odd_parts::twos_of_factorial(S - W + 2);
@@ -157,21 +152,22 @@ bool term_head(Bracket kind, Index p, Index q, Index l, Index w, TermHead& head)
     t.numerator_twos = 3 * W + odd_parts::twos_of_factorial(n) +
                        odd_parts::twos_of_factorial(2 * (S - W + 2)) +
                        (kind == Bracket::A ? 0 : 1);
-    head.num_start[0] = std::max(W, 1);
-    head.two_at = kind == Bracket::A ? -1 : head.num_start[0] + n - 1;
-    head.num_start[1] = head.num_start[0] + n - 1 + (kind == Bracket::A ? 1 : 2);
+    at.eights = at.num_start[0] = std::max(W, 1);
+    at.eight = W > 0 ? 8 : 1;
+    at.two_at = kind == Bracket::A ? -1 : at.num_start[0] + n - 1;
+    at.num_start[1] = at.num_start[0] + n - 1 + (kind == Bracket::A ? 1 : 2);
     // (p+q-2w)! against the first four runs, where it starts before the fifth (the later runs
     // start after it then).
-    head.first_run_settled = head.num_start[0] < head.den_start[4];
+    head.first_run_settled = at.num_start[0] < at.den_start[4];
     head.first_run_aligned = -1;
     for (int j = 0; j < 4 && head.first_run_settled && n >= 2; ++j) {
-        if (head.den_start[j] == head.num_start[0] && t.denominator[j].last >= 2) {
+        if (at.den_start[j] == at.num_start[0] && t.denominator[j].last >= 2) {
             head.first_run_aligned = j;
             head.first_run_first = 2 + std::min(n - 1, t.denominator[j].last - 1);
         }
     }
     const int x = t.denominator[0].last, y = t.denominator[1].last; // p - w, q - w (or 1)
-    const int N2 = head.num_start[0];
+    const int N2 = at.num_start[0];
     head.transposed_exact = !(N2 == x - 1 && y >= 2) && !(N2 == y - 1 && x >= 2) &&
                             odd_parts::exact_in_any_order(x, y);
     return true;
@@ -184,11 +180,11 @@ namespace {
 // or F past it. (A run may end at the position passed over between the blocks, which faces
 // nothing; the powers 4 or 2 after the runs may stand in the second block, where they cancel
 // only powers of two.)
-bool lay_out(const TermHead& head, int R, TermPieces& t, Layout& at) {
+bool lay_out(TermHead& head, int R, TermPieces& t) {
     const Bracket kind = head.kind;
     const int W = head.w, S = head.p + head.q;
+    TermLayout& at = head.layout;
     t = head.pieces;
-    std::copy(head.den_start, head.den_start + 5, at.den_start);
     const int den_n[3] = {R - W, S - R - W + 1, 2 * R + 2};
     int start = at.den_start[4];
     for (int k = 4; k < 7; ++k) {
@@ -203,11 +199,6 @@ bool lay_out(const TermHead& head, int R, TermPieces& t, Layout& at) {
     at.den_count = at.den_start[8] + S + 1;
     // After (p+q-2w)! and the factors that follow it: (r+1)!, (2(p+q-w+2))!, then 4^r or
     // 2^(2r) (a factor 1 for r = 0) and F.
-    at.eights = head.num_start[0];
-    at.eight = W > 0 ? 8 : 1;
-    at.two_at = head.two_at;
-    at.num_start[0] = head.num_start[0];
-    at.num_start[1] = head.num_start[1];
     t.numerator[1] = {2, R + 1};
     t.numerator_twos += 2 * R + odd_parts::twos_of_factorial(R + 1);
     at.num_start[2] = at.num_start[1] + R;
@@ -220,25 +211,32 @@ bool lay_out(const TermHead& head, int R, TermPieces& t, Layout& at) {
 
 } // namespace
 
-bool term_pieces(const TermHead& head, Index r, TermPieces& t, Transposed* transposed) {
+bool term_pieces(TermHead& head, Index r, TermPieces& t, Transposed* transposed) {
     if (r < 0 || 2 * r + 2 > odd_parts::limit) {
         return false;
     }
     const int R = static_cast<int>(r), W = head.w;
-    Layout at;
-    if (!lay_out(head, R, t, at)) {
+    if (!lay_out(head, R, t)) {
         return false;
     }
+    const TermLayout& at = head.layout;
     const Bracket kind = head.kind;
-    const int F = integer_factor(polynomial_F(head.p, head.q, R, head.l, W));
-    t.negative = (kind == Bracket::A ? R + head.l + W : R + W) % 2 != 0;
+    // F(w) = (w - l + 1)(p + q - r - w + 1) - l (r - w), all indices below 1,000 here
+    const int F = (W - head.l + 1) * (head.p + head.q - R - W + 1) - head.l * (R - W);
+    t.negative = ((kind == Bracket::A ? R + head.l + W : R + W) & 1) != 0;
+    // Where (p+q-2w)! starts before the fifth run, what it takes from the first four is the
+    // same for every r, in either order of the first two. The numerator's later runs take
+    // nothing from them: (r+1)! starts at position p+q-w or past it (after 8^w, all of
+    // (p+q-2w)! and the sign), and the fifth run at p+q-w+1 less the number of the arguments
+    // p-w, q-w, l, w-l+1 that are at least 1 (l or w-l+1 is), so at p+q-w at the latest.
+    t.prefix_as_head = head.first_run_settled;
     if (transposed) {
         transposed->same_value = head.transposed_exact && F_misses_first_runs(F, at, t);
         if (!transposed->same_value) {
             TermPieces& u = transposed->pieces;
             u = t;
             std::swap(u.denominator[0], u.denominator[1]);
-            Layout u_at = at;
+            TermLayout u_at = at;
             u_at.den_start[1] = u.denominator[0].last - 1;
             cancel(F, u_at, u);
         }

@@ -27,7 +27,10 @@ enum class Bracket { A, A_trippleprime };
 //   - a constant 8, 4 or 2 facing a run cancels a power of two; a sign or a factor 1 cancels
 //     nothing (the denominator's factors are at least 2);
 //   - F, a single factor at the numerator's last position, cancels against the denominator's
-//     factor there or not at all: no run of the numerator stands there.
+//     factor there or not at all: no run of the numerator stands there;
+//   - (r+1)! starts at position p+q-w or past it and the fifth denominator run at p+q-w at
+//     the latest, so of the numerator's runs only the first can touch the first four of the
+//     denominator.
 // The powers of two cancelled come out of both sides alike, so twos(numerator) -
 // twos(denominator) is that of the lists before cancellation.
 struct TermPieces {
@@ -44,6 +47,11 @@ struct TermPieces {
     Run denominator[8];
     int hole_run;
     int hole;
+    // Whether the cancellation leaves of the first four denominator runs what it leaves of
+    // them for every r of the term's head (TermHead), as where only the numerator's first run
+    // (and not F) takes from them: the product of their odd parts is then the same for those
+    // terms.
+    bool prefix_as_head;
     // The odd part of F, 1 where F was cancelled, 0 for F = 0.
     double F_odd;
     bool negative;
@@ -63,16 +71,29 @@ struct Transposed {
     TermPieces pieces; // written where same_value is false
 };
 
+// Where the pieces of a term's lists stand, as positions in its lists.
+struct TermLayout {
+    int den_start[9]; // of the eight runs, and of 4^(p+q+1) after them
+    int den_count;
+    int eights;       // 8^w: w factors 8, or one factor 1 for w = 0
+    int eight;        // 8, or 1 for w = 0
+    int two_at;       // the factor 2 of A''' (-1 for A)
+    int num_start[4]; // of the three runs, and of 4^r or 2^(2r)
+    int tail_factor;  // 4 for A, 2 for A''', 1 for r = 0
+    int F_at;
+};
+
 // What the terms w of (p, q, r, l) have in common for every r: the denominator's first four
 // runs (p-w)! (q-w)! l! (w-l+1)! and its last (p+q-w+2)!, and the numerator's runs
 // (p+q-2w)! and (2(p+q-w+2))!, laid out as far as they do not depend on r.
 struct TermHead {
     Bracket kind;
     int p, q, l, w;
-    TermPieces pieces;    // the runs above, uncancelled, and their powers of two
-    int den_start[5];     // where the four runs start, and where the fifth does
-    int num_start[2];     // where (p+q-2w)! starts, and (r+1)!
-    int two_at;           // the factor 2 of A''' (-1 for A)
+    TermPieces pieces;     // the runs above, uncancelled, and their powers of two
+    // Where the first five runs start, the 8s, the 2 and (p+q-2w)! and (r+1)!, from
+    // term_head; the rest, which depends on r, is that of the term term_pieces laid out last
+    // (each term lays out its own over it).
+    TermLayout layout;
     bool transposed_exact; // facts of Transposed that do not depend on r
     // Whether the cancellation of (p+q-2w)! is the same for every r, as where it starts before
     // the fifth denominator run; then the first four runs' run that it cancels against (-1
@@ -88,10 +109,11 @@ bool term_head(Bracket kind, Index p, Index q, Index l, Index w, TermHead& head)
 // The pieces of term w of (p, q, r, l) from its head; false for the terms they cannot stand
 // for, which are left to the literal lists: those with floating factors (negative powers),
 // with runs past odd_parts::limit or lists past Product::capacity, and those whose
-// cancellation runs in more than two blocks. Throws std::overflow_error where F
-// exceeds 32 bits and the lists fit, as the lists do. With `transposed`, where it returns
-// true, also the term of (q, p) into it.
-bool term_pieces(const TermHead& head, Index r, TermPieces& t, Transposed* transposed = nullptr);
+// cancellation runs in more than two blocks. (Within the tables every index is below 1,000,
+// so F stays far inside 32 bits, and the term's lists would not throw either.) With
+// `transposed`, where it returns true, also the term of (q, p) into it. The term's layout is
+// laid out in head.layout.
+bool term_pieces(TermHead& head, Index r, TermPieces& t, Transposed* transposed = nullptr);
 
 // x times the odd parts that the cancellation leaves of the numerator's runs, or of the
 // denominator's runs first ... end - 1, one at a time in list order: the same double as a

@@ -1,7 +1,9 @@
 // The odd-part evaluation of single A and A''' terms against their literal factor lists: where
 // term_pieces and term_value take a term, its value is the double that the lists give, bit for
 // bit, for every term of the pairs up to 12 (and of a few pairs large enough to overflow), in
-// both orientations; and the kept products of RunProducts are the products themselves.
+// both orientations; the sums over w, which keep the product of the first four denominator
+// runs for the terms of one head, are the literal integrals; and the kept products of
+// RunProducts are the products themselves.
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -16,7 +18,9 @@
 #include "arithmetic/ipow.hpp"
 #include "engine/odd_parts.hpp"
 #include "engine/run_products.hpp"
+#include "engine/sums_over_w.hpp"
 #include "engine/term_pieces.hpp"
+#include "tests/reference/reference_model.hpp"
 
 namespace sorvellian {
 namespace {
@@ -128,6 +132,98 @@ TEST(TermPieces, TermsNearTheEndsOfTheDoublesAreTheLiteralDoubles) {
         }
         EXPECT_GT(count.taken, 0);
         EXPECT_LT(count.taken, 2 * count.terms);
+    }
+}
+
+// What the cancellation does to the first four denominator runs of a term, which decides
+// whether the sums over w take their product from the one kept for the head.
+enum class PrefixCase {
+    untouched,       // nothing taken from them: the kept product
+    first_run,       // the numerator's first run takes from one, alike for every r: kept
+    unsettled,       // the numerator's first run starts past them: made for the term
+    F_cancels_there, // F cancels one of their values: made for the term
+};
+
+PrefixCase prefix_case(const TermHead& head, const TermPieces& t) {
+    if (t.hole_run >= 0 && t.hole_run < 4) {
+        return PrefixCase::F_cancels_there;
+    }
+    if (!head.first_run_settled) {
+        return PrefixCase::unsettled;
+    }
+    for (int j = 0; j < 4; ++j) {
+        if (t.denominator[j].first != 2) {
+            return PrefixCase::first_run;
+        }
+    }
+    return PrefixCase::untouched;
+}
+
+// The sums of the whole rows of (p, q) and (q, p) against the literal integrals.
+void check_rows(Bracket kind, Index p, Index q, const reference::ReferenceModel& literal) {
+    std::vector<Order> orders;
+    for_each_order(p, q, 1, 1, [&](Index l, Index r) { orders.push_back({r, l}); });
+    std::vector<double> of_qp;
+    const std::vector<double> of_pq = kind == Bracket::A ? sum_A(p, q, orders, &of_qp)
+                                                         : sum_A_trippleprime(p, q, orders, &of_qp);
+    const auto integral = [&](Index x, Index y, const Order& o) {
+        const int X = static_cast<int>(x), Y = static_cast<int>(y);
+        const int r = static_cast<int>(o.r), l = static_cast<int>(o.l);
+        return kind == Bracket::A ? literal.A(X, Y, r, l) : literal.A_trippleprime(X, Y, r, l);
+    };
+    for (std::size_t o = 0; o < orders.size(); ++o) {
+        EXPECT_TRUE(same_bits(of_pq[o], integral(p, q, orders[o])))
+            << kind_name(kind) << " p " << p << " q " << q << " order " << o;
+        EXPECT_TRUE(same_bits(of_qp[o], integral(q, p, orders[o])))
+            << kind_name(kind) << " p " << q << " q " << p << " order " << o;
+    }
+}
+
+// Adds to `cases` the terms of the rows of (p, q) of each PrefixCase: of the kept ones, those
+// after the first of their head (which find the product kept). The pieces say that they keep
+// the head's product in the first two cases alone, and no later numerator run starts before
+// the fifth denominator run (head.layout holds where term_pieces laid them out).
+void count_prefix_cases(Bracket kind, Index p, Index q, long cases[4]) {
+    for (Index l = 1; l <= std::min(p, q) + 1; ++l) {
+        for (Index w = l - 1; w <= std::min(p, q); ++w) {
+            TermHead head;
+            bool kept_before = false;
+            for (Index r = std::max(l, w); term_head(kind, p, q, l, w, head) && r <= p + q + 2 - l;
+                 ++r) {
+                TermPieces t;
+                if (w <= last_index(p, q, r) && term_pieces(head, r, t)) {
+                    const PrefixCase c = prefix_case(head, t);
+                    EXPECT_EQ(t.prefix_as_head,
+                              c == PrefixCase::untouched || c == PrefixCase::first_run)
+                        << kind_name(kind) << " p " << p << " q " << q << " r " << r << " l "
+                        << l << " w " << w;
+                    EXPECT_GE(head.layout.num_start[1], head.layout.den_start[4]);
+                    cases[static_cast<int>(c)] += !t.prefix_as_head || kept_before;
+                    kept_before = kept_before || t.prefix_as_head;
+                }
+            }
+        }
+    }
+}
+
+// The sums of whole rows, in both orientations, against the literal integrals, for the pairs
+// up to 10; every case of the first four runs occurs among their terms (F cancels one of
+// their values only in A''' terms, whose numerator can pass the denominator's length), the
+// kept ones in heads of several terms.
+TEST(TermPieces, SumsOverWKeepingTheFirstRunsProductAreTheLiteralIntegrals) {
+    const reference::ReferenceModel literal({5.5, 10.1}, {{1.5, 2.0}, {2.0, 2.5}}, {0.3, 0.7},
+                                            300.0, 1e5, 0);
+    long cases[4] = {0, 0, 0, 0};
+    for (Bracket kind : {Bracket::A, Bracket::A_trippleprime}) {
+        for (Index p = 1; p <= 10; ++p) {
+            for (Index q = 1; q <= 10; ++q) {
+                check_rows(kind, p, q, literal);
+                count_prefix_cases(kind, p, q, cases);
+            }
+        }
+    }
+    for (long count : cases) {
+        EXPECT_GT(count, 0);
     }
 }
 
