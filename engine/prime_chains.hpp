@@ -28,34 +28,20 @@ inline double times_each_odd_part(double x, int first, int last) {
 // alike: 2..A | 2..(r+1) | 2..C, with A = s - 2i - w and C = 2(s + 2 - i - w) = 2(A + i + 2).
 // Where the cancellation takes none of their values, the chain of a family continues that of
 // the family before it with the same A (i one less): its C is 2 larger. So the chain of each A
-// is kept as far as it was multiplied; a chain that the cancellation cut is kept for the other
-// terms of its family.
+// is kept as far as it was multiplied. A chain that the cancellation cut is made afresh: the
+// families rarely share one (77 of 3,978 at N = 10), and each keeps its own for all its terms.
 class NumeratorChains {
 public:
     // Forgets the kept chains: the next term is of another r.
-    void start() {
-        kept_.clear();
-        cut_ = Cut{};
-    }
+    void start() { kept_.clear(); }
     // inline: it is asked once for each part of every family
     [[gnu::always_inline]] inline double of(const PrimeTermLayout& term,
                                             const PrimeCancellation& cancelled);
 
 private:
     // The chain where the cancellation takes some of its values.
-    double cut_chain(const PrimeTermLayout& term, const PrimeCancellation& cancelled);
+    static double cut_chain(const PrimeTermLayout& term, const PrimeCancellation& cancelled);
 
-    // The last chain that the cancellation cut, for the other terms of its family.
-    struct Cut {
-        int length[PrimeTermLayout::numerator_runs] = {-1, -1, -1};
-        int first[PrimeTermLayout::numerator_runs];
-        int last[PrimeTermLayout::numerator_runs];
-        double chain = 1.0;
-
-        bool same_as(const PrimeTermLayout& term, const PrimeCancellation& cancelled) const;
-        void remember(const PrimeTermLayout& term, const PrimeCancellation& cancelled);
-    };
-    Cut cut_;
     struct Kept {
         int through = -1; // the length of its last run, -1 where nothing is kept
         double chain = 1.0;
