@@ -24,15 +24,13 @@ public:
     // Only for families that has_prime_layout.
     void start(Index p, Index q, Index r, Index i, Index w, bool with_transposed);
 
-    // Whether each term could be formed; a term near the double range is to be multiplied out
-    // literally.
-    struct Made {
-        bool of_pq;
-        bool of_qp;
-    };
-    // Term k of (p, q) into `of_pq` and, with transposed terms, that of (q, p) into `of_qp`.
+    // The bits of the terms that could not be formed: those near the double range, to be
+    // multiplied out literally.
+    static constexpr unsigned of_pq_failed = 1, of_qp_failed = 2;
+    // Term k of (p, q) into `of_pq` and, with transposed terms, that of (q, p) into `of_qp`;
+    // returns the bits of those not formed, 0 where all were.
     // (inline: called once for every term)
-    Made evaluate(Index k, NumeratorChains& numerators, PrimeTerm& of_pq, PrimeTerm& of_qp);
+    unsigned evaluate(Index k, NumeratorChains& numerators, PrimeTerm& of_pq, PrimeTerm& of_qp);
 
 private:
     // What the terms of one orientation share.
@@ -86,12 +84,14 @@ private:
     const Run* tail = tail_.run;
     double& through_k = part.through_k[orientation];
     int& k = part.k[orientation];
-    if (k > tail[0].length + 1) {
+    const int last = tail[0].length + 1; // k, or 1 for k! = 0! and 1!
+    if (k > last) {
         through_k = of_[orientation].shared_chain;
         k = 1;
     }
-    through_k = odd_parts::times_run(through_k, k + 1, tail[0].length + 1);
-    k = std::max(k, tail[0].length + 1);
+    // mostly the one value k
+    through_k = times_each_odd_part(through_k, k + 1, last);
+    k = last;
     const double x = times_factorial(through_k, tail[1].length + 1);
     return times_factorial(x, tail[2].length + 1);
 }
@@ -112,24 +112,26 @@ private:
            scaled(denominator, tail_.denominator_twos - twos, false, out.denominator);
 }
 
-[[gnu::always_inline]] inline OddPartFamily::Made
-OddPartFamily::evaluate(Index k, NumeratorChains& numerators, PrimeTerm& of_pq, PrimeTerm& of_qp) {
+[[gnu::always_inline]] inline unsigned OddPartFamily::evaluate(Index k, NumeratorChains& numerators,
+                                                                PrimeTerm& of_pq,
+                                                                PrimeTerm& of_qp) {
     set_tail(of_[0].layout, i_, k, w_, tail_);
     Part& shared = part();
     const int tail = tail_twos(tail_);
     // made in a local, which is stored to both lists alike (copying a stored term would read
     // it back before its two halves have reached memory)
     PrimeTerm value(1.0, 1.0);
-    Made made{term(0, shared, tail, numerators, value), true};
+    const bool made = term(0, shared, tail, numerators, value);
     of_pq = value;
+    unsigned failed = made ? 0 : of_pq_failed;
     if (with_transposed_) {
-        if (made.of_pq && shared.transposed_alike) {
+        if (made && shared.transposed_alike) {
             of_qp = value;
-        } else {
-            made.of_qp = term(1, shared, tail, numerators, of_qp);
+        } else if (!term(1, shared, tail, numerators, of_qp)) {
+            failed |= of_qp_failed;
         }
     }
-    return made;
+    return failed;
 }
 
 } // namespace sorvellian

@@ -307,12 +307,11 @@ void PrimeTermEvaluation::add_family_from_odd_parts(Index i, Index w) {
     for (Index k = k_first; k <= k_end; ++k) {
         const std::size_t at = place(k);
         PrimeTerm& of_qp = transposed_ ? (*transposed_)[at] : unused;
-        const OddPartFamily::Made made =
-            odd_part_family_.evaluate(k, numerators_, terms_[at], of_qp);
-        if (!made.of_pq) {
+        const unsigned failed = odd_part_family_.evaluate(k, numerators_, terms_[at], of_qp);
+        if (failed & OddPartFamily::of_pq_failed) {
             alone_.push_back(Target{i, k, w, at, Pairs::of_pq});
         }
-        if (!made.of_qp) {
+        if (failed & OddPartFamily::of_qp_failed) {
             alone_.push_back(Target{i, k, w, at, Pairs::of_qp});
         }
     }
