@@ -17,8 +17,9 @@ namespace sorvellian {
 // numerator's product are made once for the family; the 2s that those runs lose once for each
 // denominator length (the tail takes at most two), and the product through k! grows with k.
 // A term of (q, p) differs only in its leading runs y! x!: where these lose nothing, as x! y!
-// do not, their powers of two lose the same and the two orders of their odd parts give the same
-// product, it is the term of (p, q).
+// do not, and the two orders of their odd parts give the same product, both sides have the odd
+// parts of the term of (p, q) (the numerator loses the same values); where their powers of two
+// lose the same too, it is the term of (p, q).
 class OddPartFamily {
 public:
     // Only for families that has_prime_layout.
@@ -58,9 +59,18 @@ private:
         return last.denominator_count == tail_.denominator_count ? last : new_part();
     }
     Part& new_part();
-    // `tail_twos`: the exponent of 2 that the tail loses, alike in both orientations.
-    bool term(int orientation, Part& part, int tail_twos, NumeratorChains& numerators,
-              PrimeTerm& out);
+    // The products of the odd parts of a term's two sides.
+    struct Chains {
+        double numerator;
+        double denominator;
+    };
+    // Those of the current term in `orientation`.
+    Chains chains(int orientation, Part& part, NumeratorChains& numerators);
+    // The current term from its chains, with the powers of two and sign of `orientation`;
+    // false where it could come near the double range. `tail_twos`: the exponent of 2 that the
+    // tail loses, alike in both orientations.
+    bool term(const Chains& chains, int orientation, const Part& part, int tail_twos,
+              PrimeTerm& out) const;
     double times_whole_tail(int orientation, Part& part) const;
     static constexpr int never_multiplied = 1 << 30;
 
@@ -96,20 +106,24 @@ private:
     return times_factorial(x, tail[2].length + 1);
 }
 
-[[gnu::always_inline]] inline bool OddPartFamily::term(int orientation, Part& part,
-                                                        int tail_twos,
-                                                        NumeratorChains& numerators,
-                                                        PrimeTerm& out) {
+[[gnu::always_inline]] inline OddPartFamily::Chains
+OddPartFamily::chains(int orientation, Part& part, NumeratorChains& numerators) {
     Orientation& o = of_[orientation];
     if (!o.numerator_made) {
         o.numerator = numerators.of(o.layout, o.cancellation.shared);
         o.numerator_made = true;
     }
-    const double denominator = times_whole_tail(orientation, part);
+    return {o.numerator, times_whole_tail(orientation, part)};
+}
+
+[[gnu::always_inline]] inline bool OddPartFamily::term(const Chains& chains, int orientation,
+                                                        const Part& part, int tail_twos,
+                                                        PrimeTerm& out) const {
+    const PrimeTermLayout& layout = of_[orientation].layout;
     const int twos = part.twos[orientation] + tail_twos;
-    return scaled(o.numerator, o.layout.numerator_twos - twos, o.layout.negative,
+    return scaled(chains.numerator, layout.numerator_twos - twos, layout.negative,
                   out.numerator) &&
-           scaled(denominator, tail_.denominator_twos - twos, false, out.denominator);
+           scaled(chains.denominator, tail_.denominator_twos - twos, false, out.denominator);
 }
 
 [[gnu::always_inline]] inline unsigned OddPartFamily::evaluate(Index k, NumeratorChains& numerators,
@@ -121,13 +135,15 @@ private:
     // made in a local, which is stored to both lists alike (copying a stored term would read
     // it back before its two halves have reached memory)
     PrimeTerm value(1.0, 1.0);
-    const bool made = term(0, shared, tail, numerators, value);
+    const Chains pq_chains = chains(0, shared, numerators);
+    const bool made = term(pq_chains, 0, shared, tail, value);
     of_pq = value;
     unsigned failed = made ? 0 : of_pq_failed;
     if (with_transposed_) {
         if (made && shared.transposed_alike) {
             of_qp = value;
-        } else if (!term(1, shared, tail, numerators, of_qp)) {
+        } else if (!term(chains_alike_ ? pq_chains : chains(1, shared, numerators), 1, shared,
+                         tail, of_qp)) {
             failed |= of_qp_failed;
         }
     }
