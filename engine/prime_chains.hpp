@@ -71,25 +71,33 @@ inline double NumeratorChains::of(const PrimeTermLayout& t, const PrimeCancellat
     return kept.chain;
 }
 
-// The odd parts above 1 of 2 ... n for n <= 7, at most four (3, 5, 3, 7), each list after as
-// many 1.0 as make four.
+// The odd parts above 1 of 2 ... n for n <= 15, each list after as many 1.0 as make `width`:
+// those of n <= 7 (at most four: 3, 5, 3, 7) stand in the last four places, those of n <= 15
+// (at most eleven) in the last eleven.
 struct ShortFactorials {
-    static constexpr int limit = 7, width = 4;
+    static constexpr int limit = 15, width = 16;
+    static constexpr int few_limit = 7, few = 4, many = 11;
     double odd_parts[limit + 1][width];
     ShortFactorials();
 };
 extern const ShortFactorials short_factorials;
 
 // x times the odd parts above 1 of 2 ... n, one at a time in order, for 1 <= n <=
-// odd_parts::limit. Where n <= 7 these are four multiplications whatever n, the first ones by
-// 1.0 (exact), with no branch on n up to 7: the tails of a family's terms vary in length from
-// term to term, and a loop over them would end unforeseen.
+// odd_parts::limit. Where n <= 15 these are four multiplications whatever n <= 7, eleven
+// whatever n from 8 to 15, the first ones by 1.0 (exact), with no branch on n within those: the
+// tails of a family's terms vary in length from term to term, and a loop over them would end
+// unforeseen.
 inline double times_factorial(double x, int n) {
-    if (n > ShortFactorials::limit) {
-        return odd_parts::times_run(x, 2, n);
+    using F = ShortFactorials;
+    if (n <= F::few_limit) {
+        const double* f = short_factorials.odd_parts[n] + (F::width - F::few);
+        return x * f[0] * f[1] * f[2] * f[3];
     }
-    const double* f = short_factorials.odd_parts[n];
-    return x * f[0] * f[1] * f[2] * f[3];
+    if (n <= F::limit) {
+        const double* f = short_factorials.odd_parts[n] + (F::width - F::many);
+        return x * f[0] * f[1] * f[2] * f[3] * f[4] * f[5] * f[6] * f[7] * f[8] * f[9] * f[10];
+    }
+    return odd_parts::times_run(x, 2, n);
 }
 
 // Whether the odd parts of the leading runs x! y! of the denominator multiply to the same
