@@ -15,7 +15,8 @@ namespace sorvellian {
 // share everything but their tail k! (i-k)! w!: what the cancellation takes of the runs before
 // the tail, but for their 2s facing 2s, the denominator's product over those runs and the
 // numerator's product are made once for the family; the 2s that those runs lose once for each
-// denominator length (the tail takes at most two), and the product through k! grows with k.
+// denominator length (the tail takes at most two), and the product through k! grows with k;
+// where the denominator keeps its length, a term's tail follows from that of the term before.
 // A term of (q, p) differs only in its leading runs y! x!: where these lose nothing, as x! y!
 // do not, and the two orders of their odd parts give the same product, both sides have the odd
 // parts of the term of (p, q) (the numerator loses the same values); where their powers of two
@@ -29,9 +30,11 @@ public:
     // multiplied out literally.
     static constexpr unsigned of_pq_failed = 1, of_qp_failed = 2;
     // Term k of (p, q) into `of_pq` and, with transposed terms, that of (q, p) into `of_qp`;
-    // returns the bits of those not formed, 0 where all were.
-    // (inline: called once for every term)
-    unsigned evaluate(Index k, NumeratorChains& numerators, PrimeTerm& of_pq, PrimeTerm& of_qp);
+    // returns the bits of those not formed, 0 where all were. `follows`: the term evaluated
+    // last was that of k - 1 of this family.
+    // (inline: called once for every term, with `follows` known where it is called)
+    unsigned evaluate(Index k, bool follows, NumeratorChains& numerators, PrimeTerm& of_pq,
+                      PrimeTerm& of_qp);
 
 private:
     // What the terms of one orientation share.
@@ -72,6 +75,7 @@ private:
     bool term(const Chains& chains, int orientation, const Part& part, int tail_twos,
               PrimeTerm& out) const;
     double times_whole_tail(int orientation, Part& part) const;
+    void next_tail(Index k);
     static constexpr int never_multiplied = 1 << 30;
 
     Index i_ = 0, w_ = 0;
@@ -86,6 +90,18 @@ private:
     int part_count_ = 0;
     int last_part_ = 0; // the part used last
 };
+
+// The tail of term k from that of term k - 1, for 2 <= k < i: k! gains a position, the value k,
+// and (i-k)! loses one, the value i-k+1 >= 2, so the denominator keeps its length: (i-k)! starts
+// where k! now ends, w! stands where it stood and the 2s face the same positions.
+[[gnu::always_inline]] inline void OddPartFamily::next_tail(Index k) {
+    Run* run = tail_.run;
+    run[0].length = static_cast<int>(k) - 1;
+    run[1] = Run{run[0].start + run[0].length, static_cast<int>(i_ - k) - 1};
+    // v2(k!) = v2((k-1)!) + v2(k) and v2((i-k)!) = v2((i-k+1)!) - v2(i-k+1)
+    tail_.denominator_twos += __builtin_ctzll(static_cast<unsigned long long>(k)) -
+                              __builtin_ctzll(static_cast<unsigned long long>(i_ - k + 1));
+}
 
 // The terms of a part come in the order of k, and their tails begin with k!: the shared
 // product times the odd parts of k! is kept as k grows.
@@ -126,11 +142,18 @@ OddPartFamily::chains(int orientation, Part& part, NumeratorChains& numerators) 
            scaled(chains.denominator, tail_.denominator_twos - twos, false, out.denominator);
 }
 
-[[gnu::always_inline]] inline unsigned OddPartFamily::evaluate(Index k, NumeratorChains& numerators,
+[[gnu::always_inline]] inline unsigned OddPartFamily::evaluate(Index k, bool follows,
+                                                                NumeratorChains& numerators,
                                                                 PrimeTerm& of_pq,
                                                                 PrimeTerm& of_qp) {
-    set_tail(of_[0].layout, i_, k, w_, tail_);
-    Part& shared = part();
+    // where 2 <= k < i, the denominator keeps the length of that of k - 1, and its part
+    const bool same_length = follows && k >= 2 && k < i_;
+    if (same_length) {
+        next_tail(k);
+    } else {
+        set_tail(of_[0].layout, i_, k, w_, tail_);
+    }
+    Part& shared = same_length ? parts_[last_part_] : part();
     const int tail = tail_twos(tail_);
     // made in a local, which is stored to both lists alike (copying a stored term would read
     // it back before its two halves have reached memory)

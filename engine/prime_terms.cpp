@@ -195,6 +195,7 @@ public:
 private:
     void add_family(Index i, Index w);
     void add_family_from_odd_parts(Index i, Index w);
+    void add_odd_part_term(Index i, Index k, Index w, bool follows);
     std::size_t place(Index k);
     void expect_filled() const;
     void add_members(Index i, Index w, Index first_k, Index key);
@@ -300,20 +301,31 @@ void PrimeTermEvaluation::add_family(Index i, Index w) {
 
 // The terms of family (i, w) from the odd parts of their runs, of (p, q) and of (q, p) alike;
 // those near the double range are left to be evaluated alone.
-void PrimeTermEvaluation::add_family_from_odd_parts(Index i, Index w) {
+[[gnu::always_inline]] inline void PrimeTermEvaluation::add_family_from_odd_parts(Index i,
+                                                                                 Index w) {
     odd_part_family_.start(p_, q_, r_, i, w, transposed_ != nullptr);
-    const Index k_first = k_first_, k_end = std::min(k_last_, i);
+    const Index k_end = std::min(k_last_, i);
+    if (k_first_ <= k_end) {
+        add_odd_part_term(i, k_first_, w, false);
+    }
+    for (Index k = k_first_ + 1; k <= k_end; ++k) {
+        add_odd_part_term(i, k, w, true);
+    }
+}
+
+// Term (i, k, w) of the family being added (`follows`: as in OddPartFamily::evaluate).
+[[gnu::always_inline]] inline void PrimeTermEvaluation::add_odd_part_term(Index i, Index k,
+                                                                          Index w, bool follows) {
     PrimeTerm unused;
-    for (Index k = k_first; k <= k_end; ++k) {
-        const std::size_t at = place(k);
-        PrimeTerm& of_qp = transposed_ ? (*transposed_)[at] : unused;
-        const unsigned failed = odd_part_family_.evaluate(k, numerators_, terms_[at], of_qp);
-        if (failed & OddPartFamily::of_pq_failed) {
-            alone_.push_back(Target{i, k, w, at, Pairs::of_pq});
-        }
-        if (failed & OddPartFamily::of_qp_failed) {
-            alone_.push_back(Target{i, k, w, at, Pairs::of_qp});
-        }
+    const std::size_t at = place(k);
+    PrimeTerm& of_qp = transposed_ ? (*transposed_)[at] : unused;
+    const unsigned failed =
+        odd_part_family_.evaluate(k, follows, numerators_, terms_[at], of_qp);
+    if (failed & OddPartFamily::of_pq_failed) {
+        alone_.push_back(Target{i, k, w, at, Pairs::of_pq});
+    }
+    if (failed & OddPartFamily::of_qp_failed) {
+        alone_.push_back(Target{i, k, w, at, Pairs::of_qp});
     }
 }
 
