@@ -117,13 +117,18 @@ bool leading_runs_commute(const PrimeTermLayout& term);
     return x;
 }
 
-// (-1)^negative 2^twos chain, exactly, for chain >= 1; false where that could reach 2^1023,
-// where the literal products may overflow.
+// (-1)^negative 2^twos chain, exactly, for chain >= 1 and twos >= -1022; false where that could
+// reach 2^1023, where the literal products may overflow. Past twos = 1022 it does; below, the
+// product is exact where it stays below 2^1023, and inf where it would pass the double range.
 inline bool scaled(double chain, int twos, bool negative, double& out) {
-    if (odd_parts::exponent_of(chain) + twos > 1022) { // also where chain is inf or NaN
+    if (twos > 1022) {
         return false;
     }
-    out = odd_parts::times_two_to(chain, twos, negative);
+    const double x = chain * odd_parts::two_to(twos);
+    if (!(x < 0x1p1023)) { // also where chain is inf or NaN
+        return false;
+    }
+    out = negative ? -x : x;
     return true;
 }
 
