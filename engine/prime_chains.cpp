@@ -21,12 +21,14 @@ double times_values(double x, int first, int last) {
 }
 
 // x times the odd parts of the values 2 ... length + 1 of a run, in order, but for the values
-// first ... last.
+// first ... last (the cancellation takes a leading stretch: first = 2).
 double times_run_without(double x, const Run& run, int first, int last) {
     if (last < first) {
         return times_values(x, 2, run.length + 1);
     }
-    x = times_values(x, 2, first - 1);
+    if (first > 2) {
+        x = times_values(x, 2, first - 1);
+    }
     return times_values(x, last + 1, run.length + 1);
 }
 
