@@ -254,7 +254,9 @@ Index PrimeTermEvaluation::blocks_key(Index i, Index k, Index w) const {
     return length >= numerator_count_ ? Index(-1) : length;
 }
 
-void PrimeTermEvaluation::add_family(Index i, Index w) {
+// Family (i, w), from the odd parts of its runs where its lists have their layout, else from the
+// lists (inline into evaluate(), its one caller, which asks for every family).
+[[gnu::always_inline]] inline void PrimeTermEvaluation::add_family(Index i, Index w) {
     if (odd_part_layouts_ || has_prime_layout(p_, q_, r_, i, w, k_first_, std::min(k_last_, i))) {
         add_family_from_odd_parts(i, w);
         return;
