@@ -50,6 +50,8 @@ ShortFactorials::ShortFactorials() {
 
 const ShortFactorials short_factorials;
 
+constexpr OddPartOf odd_part_of;
+
 bool leading_runs_commute(const PrimeTermLayout& t) {
     const int x = t.denominator[0].length + 1, y = t.denominator[1].length + 1;
     return odd_parts::exact_in_any_order(x, y) ||

@@ -14,12 +14,27 @@ namespace sorvellian {
 // in size), so where the scaled product is below 2^1023 none of the literal partial products
 // overflowed, and each was 2^(its twos) times the partial product of the odd parts.
 
+// The odd part of each v = 1 ... odd_parts::limit, as a double.
+struct OddPartOf {
+    double of[odd_parts::limit + 1];
+    constexpr OddPartOf() : of() {
+        for (int v = 1; v <= odd_parts::limit; ++v) {
+            int odd = v;
+            while (odd % 2 == 0) {
+                odd /= 2;
+            }
+            of[v] = odd;
+        }
+    }
+};
+extern const OddPartOf odd_part_of;
+
 // x times the odd parts of first, first + 1, ..., last, one at a time in order, those that are 1
 // too (exact): one multiplication for each value, so that a loop over runs that grow by equal
 // steps ends where foreseen.
 inline double times_each_odd_part(double x, int first, int last) {
     for (int v = first; v <= last; ++v) {
-        x *= static_cast<double>(odd_parts::odd_part(v));
+        x *= odd_part_of.of[v];
     }
     return x;
 }
