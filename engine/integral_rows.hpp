@@ -72,7 +72,8 @@
 //      whose whole odd part keeps the chain below 2^53 is multiplied on at once (every partial
 //      product of those integers is exact, in any order). A term of (q, p) differs only in its
 //      leading runs y! x!: where these lose nothing and their odd parts multiply to the same double
-//      in both orders, it is the term of (p, q). Families whose lists would pass a list's capacity,
+//      in both orders, it has the odd-part products of the term of (p, q), and is that term where
+//      its runs lose as many 2s. Families whose lists would pass a list's capacity,
 //      and terms that come near the double range, are built as lists and evaluated in groups: the
 //      terms (i, k, w) of one family share their numerator and the first seven pieces of their
 //      denominator, built, compared and multiplied once for a group whose cancellation runs in the

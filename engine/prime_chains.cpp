@@ -8,14 +8,28 @@ namespace sorvellian {
 
 namespace {
 
+// x times the odd parts of first, first + 1, ..., last, in order (x for last = first - 1), for an
+// integer x >= 1. Exact fact: where x times the odd parts of 2 ... last is below 2^53, every
+// partial product is exact, and so are the tabled odd parts of (first - 1)! and last! and their
+// quotient, an integer: one multiplication gives the same double.
+double times_values(double x, int first, int last) {
+    const double through_last = odd_parts::odd_factorial(last);
+    if (x * through_last < odd_parts::two_to_53) {
+        return x * (through_last / odd_parts::odd_factorial(first - 1));
+    }
+    return odd_parts::times_run(x, first, last);
+}
+
 // x times the odd parts of the values 2 ... length + 1 of a run, in order, but for the values
-// first ... last.
+// first ... last (the cancellation takes a leading stretch: first = 2).
 double times_run_without(double x, const Run& run, int first, int last) {
     if (last < first) {
-        return odd_parts::times_run(x, 2, run.length + 1);
+        return times_values(x, 2, run.length + 1);
     }
-    x = odd_parts::times_run(x, 2, first - 1);
-    return odd_parts::times_run(x, last + 1, run.length + 1);
+    if (first > 2) {
+        x = times_values(x, 2, first - 1);
+    }
+    return times_values(x, last + 1, run.length + 1);
 }
 
 } // namespace
@@ -36,6 +50,8 @@ ShortFactorials::ShortFactorials() {
 
 const ShortFactorials short_factorials;
 
+constexpr OddPartOf odd_part_of;
+
 bool leading_runs_commute(const PrimeTermLayout& t) {
     const int x = t.denominator[0].length + 1, y = t.denominator[1].length + 1;
     return odd_parts::exact_in_any_order(x, y) ||
@@ -43,34 +59,12 @@ bool leading_runs_commute(const PrimeTermLayout& t) {
                odd_parts::times_run(odd_parts::run(2, y), 2, x);
 }
 
-bool NumeratorChains::Cut::same_as(const PrimeTermLayout& t, const PrimeCancellation& c) const {
-    for (int j = 0; j < PrimeTermLayout::numerator_runs; ++j) {
-        if (length[j] != t.numerator[j].length || first[j] != c.numerator_first[j] ||
-            last[j] != c.numerator_last[j]) {
-            return false;
-        }
-    }
-    return true;
-}
-
-void NumeratorChains::Cut::remember(const PrimeTermLayout& t, const PrimeCancellation& c) {
-    for (int j = 0; j < PrimeTermLayout::numerator_runs; ++j) {
-        length[j] = t.numerator[j].length;
-        first[j] = c.numerator_first[j];
-        last[j] = c.numerator_last[j];
-    }
-}
-
 double NumeratorChains::cut_chain(const PrimeTermLayout& t, const PrimeCancellation& c) {
-    if (!cut_.same_as(t, c)) {
-        cut_.remember(t, c);
-        cut_.chain = 1.0;
-        for (int j = 0; j < PrimeTermLayout::numerator_runs; ++j) {
-            cut_.chain = times_run_without(cut_.chain, t.numerator[j], c.numerator_first[j],
-                                           c.numerator_last[j]);
-        }
+    double chain = 1.0;
+    for (int j = 0; j < PrimeTermLayout::numerator_runs; ++j) {
+        chain = times_run_without(chain, t.numerator[j], c.numerator_first[j], c.numerator_last[j]);
     }
-    return cut_.chain;
+    return chain;
 }
 
 } // namespace sorvellian

@@ -14,12 +14,27 @@ namespace sorvellian {
 // in size), so where the scaled product is below 2^1023 none of the literal partial products
 // overflowed, and each was 2^(its twos) times the partial product of the odd parts.
 
+// The odd part of each v = 1 ... odd_parts::limit, as a double.
+struct OddPartOf {
+    double of[odd_parts::limit + 1];
+    constexpr OddPartOf() : of() {
+        for (int v = 1; v <= odd_parts::limit; ++v) {
+            int odd = v;
+            while (odd % 2 == 0) {
+                odd /= 2;
+            }
+            of[v] = odd;
+        }
+    }
+};
+extern const OddPartOf odd_part_of;
+
 // x times the odd parts of first, first + 1, ..., last, one at a time in order, those that are 1
 // too (exact): one multiplication for each value, so that a loop over runs that grow by equal
 // steps ends where foreseen.
 inline double times_each_odd_part(double x, int first, int last) {
     for (int v = first; v <= last; ++v) {
-        x *= static_cast<double>(odd_parts::odd_part(v));
+        x *= odd_part_of.of[v];
     }
     return x;
 }
@@ -28,34 +43,20 @@ inline double times_each_odd_part(double x, int first, int last) {
 // alike: 2..A | 2..(r+1) | 2..C, with A = s - 2i - w and C = 2(s + 2 - i - w) = 2(A + i + 2).
 // Where the cancellation takes none of their values, the chain of a family continues that of
 // the family before it with the same A (i one less): its C is 2 larger. So the chain of each A
-// is kept as far as it was multiplied; a chain that the cancellation cut is kept for the other
-// terms of its family.
+// is kept as far as it was multiplied. A chain that the cancellation cut is made afresh: the
+// families rarely share one (77 of 3,978 at N = 10), and each keeps its own for all its terms.
 class NumeratorChains {
 public:
     // Forgets the kept chains: the next term is of another r.
-    void start() {
-        kept_.clear();
-        cut_ = Cut{};
-    }
+    void start() { kept_.clear(); }
     // inline: it is asked once for each part of every family
     [[gnu::always_inline]] inline double of(const PrimeTermLayout& term,
                                             const PrimeCancellation& cancelled);
 
 private:
     // The chain where the cancellation takes some of its values.
-    double cut_chain(const PrimeTermLayout& term, const PrimeCancellation& cancelled);
+    static double cut_chain(const PrimeTermLayout& term, const PrimeCancellation& cancelled);
 
-    // The last chain that the cancellation cut, for the other terms of its family.
-    struct Cut {
-        int length[PrimeTermLayout::numerator_runs] = {-1, -1, -1};
-        int first[PrimeTermLayout::numerator_runs];
-        int last[PrimeTermLayout::numerator_runs];
-        double chain = 1.0;
-
-        bool same_as(const PrimeTermLayout& term, const PrimeCancellation& cancelled) const;
-        void remember(const PrimeTermLayout& term, const PrimeCancellation& cancelled);
-    };
-    Cut cut_;
     struct Kept {
         int through = -1; // the length of its last run, -1 where nothing is kept
         double chain = 1.0;
@@ -85,25 +86,33 @@ inline double NumeratorChains::of(const PrimeTermLayout& t, const PrimeCancellat
     return kept.chain;
 }
 
-// The odd parts above 1 of 2 ... n for n <= 7, at most four (3, 5, 3, 7), each list after as
-// many 1.0 as make four.
+// The odd parts above 1 of 2 ... n for n <= 15, each list after as many 1.0 as make `width`:
+// those of n <= 7 (at most four: 3, 5, 3, 7) stand in the last four places, those of n <= 15
+// (at most eleven) in the last eleven.
 struct ShortFactorials {
-    static constexpr int limit = 7, width = 4;
+    static constexpr int limit = 15, width = 16;
+    static constexpr int few_limit = 7, few = 4, many = 11;
     double odd_parts[limit + 1][width];
     ShortFactorials();
 };
 extern const ShortFactorials short_factorials;
 
 // x times the odd parts above 1 of 2 ... n, one at a time in order, for 1 <= n <=
-// odd_parts::limit. Where n <= 7 these are four multiplications whatever n, the first ones by
-// 1.0 (exact), with no branch on n up to 7: the tails of a family's terms vary in length from
-// term to term, and a loop over them would end unforeseen.
+// odd_parts::limit. Where n <= 15 these are four multiplications whatever n <= 7, eleven
+// whatever n from 8 to 15, the first ones by 1.0 (exact), with no branch on n within those: the
+// tails of a family's terms vary in length from term to term, and a loop over them would end
+// unforeseen.
 inline double times_factorial(double x, int n) {
-    if (n > ShortFactorials::limit) {
-        return odd_parts::times_run(x, 2, n);
+    using F = ShortFactorials;
+    if (n <= F::few_limit) {
+        const double* f = short_factorials.odd_parts[n] + (F::width - F::few);
+        return x * f[0] * f[1] * f[2] * f[3];
     }
-    const double* f = short_factorials.odd_parts[n];
-    return x * f[0] * f[1] * f[2] * f[3];
+    if (n <= F::limit) {
+        const double* f = short_factorials.odd_parts[n] + (F::width - F::many);
+        return x * f[0] * f[1] * f[2] * f[3] * f[4] * f[5] * f[6] * f[7] * f[8] * f[9] * f[10];
+    }
+    return odd_parts::times_run(x, 2, n);
 }
 
 // Whether the odd parts of the leading runs x! y! of the denominator multiply to the same
@@ -123,13 +132,18 @@ bool leading_runs_commute(const PrimeTermLayout& term);
     return x;
 }
 
-// (-1)^negative 2^twos chain, exactly, for chain >= 1; false where that could reach 2^1023,
-// where the literal products may overflow.
+// (-1)^negative 2^twos chain, exactly, for chain >= 1 and twos >= -1022; false where that could
+// reach 2^1023, where the literal products may overflow. Past twos = 1022 it does; below, the
+// product is exact where it stays below 2^1023, and inf where it would pass the double range.
 inline bool scaled(double chain, int twos, bool negative, double& out) {
-    if (odd_parts::exponent_of(chain) + twos > 1022) { // also where chain is inf or NaN
+    if (twos > 1022) {
         return false;
     }
-    out = odd_parts::times_two_to(chain, twos, negative);
+    const double x = chain * odd_parts::two_to(twos);
+    if (!(x < 0x1p1023)) { // also where chain is inf or NaN
+        return false;
+    }
+    out = negative ? -x : x;
     return true;
 }
 

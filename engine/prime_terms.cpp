@@ -195,7 +195,8 @@ public:
 private:
     void add_family(Index i, Index w);
     void add_family_from_odd_parts(Index i, Index w);
-    Target place(Index i, Index k, Index w);
+    void add_odd_part_term(Index i, Index k, Index w, bool follows);
+    std::size_t place(Index k);
     void expect_filled() const;
     void add_members(Index i, Index w, Index first_k, Index key);
     Index denominator_length(Index i, Index k, Index w) const;
@@ -253,7 +254,9 @@ Index PrimeTermEvaluation::blocks_key(Index i, Index k, Index w) const {
     return length >= numerator_count_ ? Index(-1) : length;
 }
 
-void PrimeTermEvaluation::add_family(Index i, Index w) {
+// Family (i, w), from the odd parts of its runs where its lists have their layout, else from the
+// lists (inline into evaluate(), its one caller, which asks for every family).
+[[gnu::always_inline]] inline void PrimeTermEvaluation::add_family(Index i, Index w) {
     if (odd_part_layouts_ || has_prime_layout(p_, q_, r_, i, w, k_first_, std::min(k_last_, i))) {
         add_family_from_odd_parts(i, w);
         return;
@@ -300,30 +303,41 @@ void PrimeTermEvaluation::add_family(Index i, Index w) {
 
 // The terms of family (i, w) from the odd parts of their runs, of (p, q) and of (q, p) alike;
 // those near the double range are left to be evaluated alone.
-void PrimeTermEvaluation::add_family_from_odd_parts(Index i, Index w) {
+[[gnu::always_inline]] inline void PrimeTermEvaluation::add_family_from_odd_parts(Index i,
+                                                                                 Index w) {
     odd_part_family_.start(p_, q_, r_, i, w, transposed_ != nullptr);
-    for (Index k = k_first_; k <= std::min(k_last_, i); ++k) {
-        const Target t = place(i, k, w);
-        PrimeTerm& of_pq = terms_[t.place];
-        PrimeTerm unused;
-        PrimeTerm& of_qp = transposed_ ? (*transposed_)[t.place] : unused;
-        const OddPartFamily::Made made = odd_part_family_.evaluate(k, numerators_, of_pq, of_qp);
-        if (!made.of_pq) {
-            alone_.push_back(t);
-        }
-        if (transposed_ && !made.of_qp) {
-            alone_.push_back(Target{i, k, w, t.place, Pairs::of_qp});
-        }
+    const Index k_end = std::min(k_last_, i);
+    if (k_first_ <= k_end) {
+        add_odd_part_term(i, k_first_, w, false);
+    }
+    for (Index k = k_first_ + 1; k <= k_end; ++k) {
+        add_odd_part_term(i, k, w, true);
     }
 }
 
-// Term (i, k, w): its place in the lists of (p, q) and (q, p) alike, taken now.
-Target PrimeTermEvaluation::place(Index i, Index k, Index w) {
+// Term (i, k, w) of the family being added (`follows`: as in OddPartFamily::evaluate).
+[[gnu::always_inline]] inline void PrimeTermEvaluation::add_odd_part_term(Index i, Index k,
+                                                                          Index w, bool follows) {
+    PrimeTerm unused;
+    const std::size_t at = place(k);
+    PrimeTerm& of_qp = transposed_ ? (*transposed_)[at] : unused;
+    const unsigned failed =
+        odd_part_family_.evaluate(k, follows, numerators_, terms_[at], of_qp);
+    if (failed & OddPartFamily::of_pq_failed) {
+        alone_.push_back(Target{i, k, w, at, Pairs::of_pq});
+    }
+    if (failed & OddPartFamily::of_qp_failed) {
+        alone_.push_back(Target{i, k, w, at, Pairs::of_qp});
+    }
+}
+
+// The place of the next term of index k in the lists of (p, q) and (q, p) alike, taken now.
+std::size_t PrimeTermEvaluation::place(Index k) {
     const std::size_t list = static_cast<std::size_t>(k - k_first_);
     if (list >= lists_.lists || next_[list] == lists_.start[list + 1]) {
         throw_past_lists();
     }
-    return Target{i, k, w, next_[list]++, Pairs::of_pq};
+    return next_[list]++;
 }
 
 // Every place of the lists taken: the block then holds no term left unset.
@@ -341,7 +355,7 @@ void PrimeTermEvaluation::add_members(Index i, Index w, Index first_k, Index key
     members_.clear();
     for (Index k = first_k; k <= std::min(k_last_, i); ++k) {
         if (blocks_key(i, k, w) == key) {
-            members_.push_back(place(i, k, w));
+            members_.push_back(Target{i, k, w, place(k), Pairs::of_pq});
         }
     }
 }
