@@ -181,9 +181,6 @@ A_prime_row_values(const PrimeTermsOfPair& of_pq, const PrimeTermsOfPair& of_qp,
         throw std::logic_error("the A_prime terms of (p, q) and (q, p) differ in their orders");
     }
     const Index c = std::min(p, q) + 1;
-    // Where the orders of l begin in the row: after those of l' = 1 ... l - 1, of which there
-    // are p + q + 3 - 2 l' each.
-    auto first = [&](Index l) { return static_cast<std::size_t>((l - 1) * (p + q + 3 - l)); };
     const std::size_t orders = order_count(p, q, 1, 1);
     std::pair<std::vector<double>, std::vector<double>> rows(orders, orders);
     std::size_t most_lists = 0;
@@ -211,10 +208,13 @@ A_prime_row_values(const PrimeTermsOfPair& of_pq, const PrimeTermsOfPair& of_qp,
                      sums.data());
         }
         // The orders (l, r) with l <= r <= p + q + 2 - l; no terms where l passes the lists.
-        for (Index l = 1; l <= std::min(std::min(c, r), p + q + 2 - r); ++l) {
-            const std::size_t j = static_cast<std::size_t>(l);
-            const Pair sum = j <= lists.a.lists ? sums[j] : Pair{0.0, 0.0};
-            const std::size_t at = first(l) + static_cast<std::size_t>(r - l);
+        // (l + 1, r) stands p + q + 2 - 2 l places past (l, r) in the row: the orders of l from
+        // r on, then those of l + 1 before r.
+        const Index l_last = std::min(std::min(c, r), p + q + 2 - r);
+        const Index l_with_terms = std::min(l_last, static_cast<Index>(lists.a.lists));
+        std::size_t at = static_cast<std::size_t>(r - 1);
+        for (Index l = 1; l <= l_last; at += static_cast<std::size_t>(p + q + 2 - 2 * l), ++l) {
+            const Pair sum = l <= l_with_terms ? sums[l] : Pair{0.0, 0.0};
             rows.first[at] = sum[0];
             rows.second[at] = sum[1];
         }
