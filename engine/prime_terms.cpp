@@ -475,10 +475,12 @@ void for_each_list_length(Index p, Index q, Index r, Index k_first, Index k_last
         w_bound - k_first >= Product::capacity) {
         return;
     }
-    for (Index k = k_first; k <= k_end; ++k) {
-        // the sum of w_bound - i + 1 over i = k ... min(g, w_bound)
-        const Index runs = std::max<Index>(std::min(g, w_bound) - k + 1, 0);
-        f(static_cast<std::size_t>(runs * (w_bound - k + 1) - runs * (runs - 1) / 2));
+    // The length of list k, the sum of w_bound - i + 1 over i = k ... g (g <= w_bound): list
+    // k + 1 lacks the run of i = k.
+    const Index runs = g - k_first + 1;
+    Index length = runs * (w_bound - k_first + 1) - runs * (runs - 1) / 2;
+    for (Index k = k_first; k <= k_end; length -= w_bound - k + 1, ++k) {
+        f(static_cast<std::size_t>(length));
     }
 }
 
