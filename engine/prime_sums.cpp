@@ -119,12 +119,12 @@ void expect_layout(Index p, Index q, Index r, Index k_first, const LaneLists& li
     }
 }
 
-// The sums of both lanes for l = k_first ... k_first + lists, into sums[l - k_first].
-// `steps` is room for the step factors of a run, grown when needed.
+// The sums of both lanes for l = k_first ... k_first + lists, into sums[l - k_first], from lists
+// of the layout of their indices (expect_layout). `steps` is room for the step factors of a run,
+// grown when needed.
 template <class Powers>
 void sum_of_r(Index p, Index q, Index r, Index k_first, const LaneLists& lists,
               const LanePowers<Powers>& M, std::vector<StepFactors>& steps, Pair* sums) {
-    expect_layout(p, q, r, k_first, lists);
     const Index g = last_index(p, q, r), w_bound = prime_w_bound(p, q, r);
     const Index lists_count = static_cast<Index>(lists.a.lists);
     // before_i: the terms of a list before the run of i (the runs i' = k_first ... i - 1);
@@ -167,8 +167,10 @@ void sum_A_prime_of_r(Index p, Index q, Index r, Index k_first,
     for (std::size_t j = 0; j < lane_sums.size(); ++j) {
         lane_sums[j] = Pair{sums[j], sums[j]};
     }
+    const LaneLists both{lists, lists};
+    expect_layout(p, q, r, k_first, both);
     std::vector<StepFactors> steps;
-    sum_of_r(p, q, r, k_first, LaneLists{lists, lists}, M, steps, lane_sums.data());
+    sum_of_r(p, q, r, k_first, both, M, steps, lane_sums.data());
     for (std::size_t j = 0; j < lane_sums.size(); ++j) {
         sums[j] = lane_sums[j][0];
     }
@@ -177,8 +179,9 @@ void sum_A_prime_of_r(Index p, Index q, Index r, Index k_first,
 std::pair<std::vector<double>, std::vector<double>>
 A_prime_row_values(const PrimeTermsOfPair& of_pq, const PrimeTermsOfPair& of_qp, Index p, Index q,
                    const MassFractionPowers& masses, const MassFractionPowers& exchanged) {
-    if (of_pq.groups() != of_qp.groups()) {
-        throw std::logic_error("the A_prime terms of (p, q) and (q, p) differ in their orders");
+    // The lists of every r are laid out as their indices ask (prime_terms_of_pair), in both lanes.
+    if (!of_pq.laid_out_for_pair(p, q) || !of_qp.laid_out_for_pair(p, q)) {
+        throw std::logic_error("the A_prime terms are not laid out as those of (p, q), (q, p)");
     }
     const Index c = std::min(p, q) + 1;
     const std::size_t orders = order_count(p, q, 1, 1);

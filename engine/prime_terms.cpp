@@ -506,6 +506,13 @@ void PrimeTermLists::reserve(std::size_t groups, std::size_t lists) {
 }
 
 void PrimeTermLists::lay_out(Index p, Index q, Index r, Index k_first, Index k_last) {
+    // As prime_terms_of_pair lays them out: the lists of the next r, k = 0 ... pair_k_last, of
+    // the pair of the groups before.
+    of_pair_ = (groups() == 0 || (of_pair_ && pair_p_ == p && pair_q_ == q)) &&
+               r == static_cast<Index>(groups()) + 1 && k_first == 0 &&
+               k_last == pair_k_last(p, q, r);
+    pair_p_ = p;
+    pair_q_ = q;
     if (list_start_.empty()) { // the start of the first list and of the first group
         list_start_.push_back(0);
         group_start_.push_back(0);
