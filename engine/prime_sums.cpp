@@ -33,10 +33,11 @@ namespace {
 typedef double Pair __attribute__((vector_size(16)));
 
 // The powers of the two lanes' mass fractions, each from its own tables (TabledPowers, read
-// without a check, or MassFractionPowers).
+// without a check, or const MassFractionPowers&). Held and passed by value, so that the writes
+// of the walk, which cannot reach them, leave them in registers.
 template <class Powers> struct LanePowers {
-    const Powers& of_a;
-    const Powers& of_b;
+    Powers of_a;
+    Powers of_b;
     Pair M1, M2;
     Pair Phi_to(Index e) const { return Pair{of_a.Phi_to(e), of_b.Phi_to(e)}; }
     Pair Gamma_to(Index e) const { return Pair{of_a.Gamma_to(e), of_b.Gamma_to(e)}; }
@@ -60,7 +61,7 @@ struct StepFactors {
 
 // The factors of w = 0 ... w_bound - i, into steps[w].
 template <class Powers>
-void step_factors(Index p, Index q, Index r, Index i, Index w_bound, const LanePowers<Powers>& M,
+void step_factors(Index p, Index q, Index r, Index i, Index w_bound, const LanePowers<Powers> M,
                   StepFactors* steps) {
     const Pair Y_M2 = static_cast<double>(r - i) * M.M2;
     // (Y M2) [k = l - 1] as a lower and as an upper term
@@ -123,8 +124,8 @@ void expect_layout(Index p, Index q, Index r, Index k_first, const LaneLists& li
 // of the layout of their indices (expect_layout). `steps` is room for the step factors of a run,
 // grown when needed.
 template <class Powers>
-void sum_of_r(Index p, Index q, Index r, Index k_first, const LaneLists& lists,
-              const LanePowers<Powers>& M, std::vector<StepFactors>& steps, Pair* sums) {
+void sum_of_r(Index p, Index q, Index r, Index k_first, const LaneLists lists,
+              const LanePowers<Powers> M, std::vector<StepFactors>& steps, Pair* sums) {
     const Index g = last_index(p, q, r), w_bound = prime_w_bound(p, q, r);
     const Index lists_count = static_cast<Index>(lists.a.lists);
     // before_i: the terms of a list before the run of i (the runs i' = k_first ... i - 1);
@@ -161,8 +162,8 @@ void sum_of_r(Index p, Index q, Index r, Index k_first, const LaneLists& lists,
 void sum_A_prime_of_r(Index p, Index q, Index r, Index k_first,
                       const PrimeTermGroup& lists, const MassFractionPowers& masses,
                       double* sums) {
-    const LanePowers<MassFractionPowers> M{masses, masses, Pair{masses.M1, masses.M1},
-                                           Pair{masses.M2, masses.M2}};
+    const LanePowers<const MassFractionPowers&> M{masses, masses, Pair{masses.M1, masses.M1},
+                                                  Pair{masses.M2, masses.M2}};
     std::vector<Pair> lane_sums(lists.lists + 1);
     for (std::size_t j = 0; j < lane_sums.size(); ++j) {
         lane_sums[j] = Pair{sums[j], sums[j]};
@@ -207,7 +208,7 @@ A_prime_row_values(const PrimeTermsOfPair& of_pq, const PrimeTermsOfPair& of_qp,
                      steps, sums.data());
         } else {
             sum_of_r(p, q, r, 0, lists,
-                     LanePowers<MassFractionPowers>{masses, exchanged, M1, M2}, steps,
+                     LanePowers<const MassFractionPowers&>{masses, exchanged, M1, M2}, steps,
                      sums.data());
         }
         // The orders (l, r) with l <= r <= p + q + 2 - l; no terms where l passes the lists.
