@@ -46,6 +46,7 @@ template <class Powers> struct LanePowers {
 };
 
 // The lists of one r of the two lanes: those of (p, q) and of (q, p), or the same lists twice.
+// Both are laid out alike, so that their lists stand at the same places of their blocks.
 struct LaneLists {
     PrimeTermGroup a, b;
 };
@@ -144,11 +145,10 @@ void sum_of_r(Index p, Index q, Index r, Index k_first, const LaneLists lists,
         Index before_k = 0;
         for (Index j = 0; j < runs; ++j) {
             const Index k = k_first + j;
-            const std::size_t list = static_cast<std::size_t>(j);
-            const Index at = before_i - before_k;
+            const std::size_t at = lists.a.start[j] + static_cast<std::size_t>(before_i - before_k);
             Pair lower = sums[j + 1];
-            add_run(lists.a.list(list) + at, lists.b.list(list) + at, length, M.Phi_to(i - k),
-                    M1_to_i, steps.data(), lower, upper);
+            add_run(lists.a.terms + at, lists.b.terms + at, length, M.Phi_to(i - k), M1_to_i,
+                    steps.data(), lower, upper);
             sums[j] = upper;
             upper = lower;
             before_k += w_bound - k + 1;
