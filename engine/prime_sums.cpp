@@ -60,7 +60,16 @@ struct StepFactors {
     Pair mu_in_upper;
 };
 
-// The factors of w = 0 ... w_bound - i, into steps[w].
+// Room for the factors of `length` steps w = 0, 1, ..., with Gamma^w in each (it depends on w
+// alone, so that it is set once for the walk over every r and i).
+template <class Powers>
+void room_for_steps(Index length, const LanePowers<Powers> M, std::vector<StepFactors>& steps) {
+    for (Index w = static_cast<Index>(steps.size()); w < length; ++w) {
+        steps.push_back(StepFactors{M.Gamma_to(w), Pair{}, Pair{}, Pair{}});
+    }
+}
+
+// The factors of w = 0 ... w_bound - i but Gamma^w, into steps[w].
 template <class Powers>
 void step_factors(Index p, Index q, Index r, Index i, Index w_bound, const LanePowers<Powers> M,
                   StepFactors* steps) {
@@ -69,9 +78,10 @@ void step_factors(Index p, Index q, Index r, Index i, Index w_bound, const LaneP
     const Pair Y_M2_in_lower = Y_M2 * 1.0, Y_M2_in_upper = Y_M2 * 0.0;
     for (Index w = 0; w <= w_bound - i; ++w) {
         const Pair XM1 = static_cast<double>(p + q + 1 - r - i - w) * M.M1;
+        steps[w].M2_power = M.M2_to(p + q - i - w);
         // mu = (X M1) [k = l] - (Y M2) [k = l - 1]
-        steps[w] = StepFactors{M.Gamma_to(w), M.M2_to(p + q - i - w), XM1 * 0.0 - Y_M2_in_lower,
-                               XM1 * 1.0 - Y_M2_in_upper};
+        steps[w].mu_in_lower = XM1 * 0.0 - Y_M2_in_lower;
+        steps[w].mu_in_upper = XM1 * 1.0 - Y_M2_in_upper;
     }
 }
 
@@ -122,8 +132,8 @@ void expect_layout(Index p, Index q, Index r, Index k_first, const LaneLists& li
 }
 
 // The sums of both lanes for l = k_first ... k_first + lists, into sums[l - k_first], from lists
-// of the layout of their indices (expect_layout). `steps` is room for the step factors of a run,
-// grown when needed.
+// of the layout of their indices (expect_layout). `steps` is room for the step factors of a run
+// at these mass fractions (room_for_steps), grown when needed.
 template <class Powers>
 void sum_of_r(Index p, Index q, Index r, Index k_first, const LaneLists lists,
               const LanePowers<Powers> M, std::vector<StepFactors>& steps, Pair* sums) {
@@ -135,9 +145,7 @@ void sum_of_r(Index p, Index q, Index r, Index k_first, const LaneLists lists,
     for (Index i = k_first; i <= g && lists_count > 0; before_i += w_bound - i + 1, ++i) {
         const Index runs = std::min(lists_count, i - k_first + 1);
         const Index length = w_bound - i + 1; // of each run
-        if (steps.size() < static_cast<std::size_t>(length)) {
-            steps.resize(static_cast<std::size_t>(length));
-        }
+        room_for_steps(length, M, steps);
         step_factors(p, q, r, i, w_bound, M, steps.data());
         const Pair M1_to_i = M.M1_to(i);
         // The lower sums of run j are the upper ones of run j + 1: carried from one to the next.
@@ -192,7 +200,8 @@ A_prime_row_values(const PrimeTermsOfPair& of_pq, const PrimeTermsOfPair& of_qp,
         most_lists = std::max(most_lists, of_pq.group(r).lists);
     }
     std::vector<Pair> sums(most_lists + 1);
-    std::vector<StepFactors> steps(static_cast<std::size_t>(std::max<Index>(c, 0)));
+    std::vector<StepFactors> steps;
+    steps.reserve(static_cast<std::size_t>(std::max<Index>(c, 0)));
     // In a row every exponent lies in 0 ... p + q (i - k, w, i >= 0 and i + w <= min(p, q)),
     // so that tables of that size serve every term.
     const bool tabled = p + q <= std::min(masses.tabled(), exchanged.tabled());
