@@ -156,9 +156,12 @@ private:
     std::uint64_t dropped_in_ = 0;
 };
 
+// Made at the first use and never destroyed: the process gives its memory back at exit, and a
+// destructor of another static object that still looks up or keeps a row finds it in place.
 IntegralStore& the_store() {
-    static IntegralStore instance(store_capacity_from_setting(std::getenv("SORVELLIAN_STORE_MB")));
-    return instance;
+    static IntegralStore* const instance =
+        new IntegralStore(store_capacity_from_setting(std::getenv("SORVELLIAN_STORE_MB")));
+    return *instance;
 }
 
 } // namespace

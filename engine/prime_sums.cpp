@@ -33,10 +33,11 @@ namespace {
 typedef double Pair __attribute__((vector_size(16)));
 
 // The powers of the two lanes' mass fractions, each from its own tables (TabledPowers, read
-// without a check, or MassFractionPowers).
+// without a check, or const MassFractionPowers&). Held and passed by value, so that the writes
+// of the walk, which cannot reach them, leave them in registers.
 template <class Powers> struct LanePowers {
-    const Powers& of_a;
-    const Powers& of_b;
+    Powers of_a;
+    Powers of_b;
     Pair M1, M2;
     Pair Phi_to(Index e) const { return Pair{of_a.Phi_to(e), of_b.Phi_to(e)}; }
     Pair Gamma_to(Index e) const { return Pair{of_a.Gamma_to(e), of_b.Gamma_to(e)}; }
@@ -45,6 +46,7 @@ template <class Powers> struct LanePowers {
 };
 
 // The lists of one r of the two lanes: those of (p, q) and of (q, p), or the same lists twice.
+// Both are laid out alike, so that their lists stand at the same places of their blocks.
 struct LaneLists {
     PrimeTermGroup a, b;
 };
@@ -58,18 +60,28 @@ struct StepFactors {
     Pair mu_in_upper;
 };
 
-// The factors of w = 0 ... w_bound - i, into steps[w].
+// Room for the factors of `length` steps w = 0, 1, ..., with Gamma^w in each (it depends on w
+// alone, so that it is set once for the walk over every r and i).
 template <class Powers>
-void step_factors(Index p, Index q, Index r, Index i, Index w_bound, const LanePowers<Powers>& M,
+void room_for_steps(Index length, const LanePowers<Powers> M, std::vector<StepFactors>& steps) {
+    for (Index w = static_cast<Index>(steps.size()); w < length; ++w) {
+        steps.push_back(StepFactors{M.Gamma_to(w), Pair{}, Pair{}, Pair{}});
+    }
+}
+
+// The factors of w = 0 ... w_bound - i but Gamma^w, into steps[w].
+template <class Powers>
+void step_factors(Index p, Index q, Index r, Index i, Index w_bound, const LanePowers<Powers> M,
                   StepFactors* steps) {
     const Pair Y_M2 = static_cast<double>(r - i) * M.M2;
     // (Y M2) [k = l - 1] as a lower and as an upper term
     const Pair Y_M2_in_lower = Y_M2 * 1.0, Y_M2_in_upper = Y_M2 * 0.0;
     for (Index w = 0; w <= w_bound - i; ++w) {
         const Pair XM1 = static_cast<double>(p + q + 1 - r - i - w) * M.M1;
+        steps[w].M2_power = M.M2_to(p + q - i - w);
         // mu = (X M1) [k = l] - (Y M2) [k = l - 1]
-        steps[w] = StepFactors{M.Gamma_to(w), M.M2_to(p + q - i - w), XM1 * 0.0 - Y_M2_in_lower,
-                               XM1 * 1.0 - Y_M2_in_upper};
+        steps[w].mu_in_lower = XM1 * 0.0 - Y_M2_in_lower;
+        steps[w].mu_in_upper = XM1 * 1.0 - Y_M2_in_upper;
     }
 }
 
@@ -119,12 +131,12 @@ void expect_layout(Index p, Index q, Index r, Index k_first, const LaneLists& li
     }
 }
 
-// The sums of both lanes for l = k_first ... k_first + lists, into sums[l - k_first].
-// `steps` is room for the step factors of a run, grown when needed.
+// The sums of both lanes for l = k_first ... k_first + lists, into sums[l - k_first], from lists
+// of the layout of their indices (expect_layout). `steps` is room for the step factors of a run
+// at these mass fractions (room_for_steps), grown when needed.
 template <class Powers>
-void sum_of_r(Index p, Index q, Index r, Index k_first, const LaneLists& lists,
-              const LanePowers<Powers>& M, std::vector<StepFactors>& steps, Pair* sums) {
-    expect_layout(p, q, r, k_first, lists);
+void sum_of_r(Index p, Index q, Index r, Index k_first, const LaneLists lists,
+              const LanePowers<Powers> M, std::vector<StepFactors>& steps, Pair* sums) {
     const Index g = last_index(p, q, r), w_bound = prime_w_bound(p, q, r);
     const Index lists_count = static_cast<Index>(lists.a.lists);
     // before_i: the terms of a list before the run of i (the runs i' = k_first ... i - 1);
@@ -133,9 +145,7 @@ void sum_of_r(Index p, Index q, Index r, Index k_first, const LaneLists& lists,
     for (Index i = k_first; i <= g && lists_count > 0; before_i += w_bound - i + 1, ++i) {
         const Index runs = std::min(lists_count, i - k_first + 1);
         const Index length = w_bound - i + 1; // of each run
-        if (steps.size() < static_cast<std::size_t>(length)) {
-            steps.resize(static_cast<std::size_t>(length));
-        }
+        room_for_steps(length, M, steps);
         step_factors(p, q, r, i, w_bound, M, steps.data());
         const Pair M1_to_i = M.M1_to(i);
         // The lower sums of run j are the upper ones of run j + 1: carried from one to the next.
@@ -143,11 +153,10 @@ void sum_of_r(Index p, Index q, Index r, Index k_first, const LaneLists& lists,
         Index before_k = 0;
         for (Index j = 0; j < runs; ++j) {
             const Index k = k_first + j;
-            const std::size_t list = static_cast<std::size_t>(j);
-            const Index at = before_i - before_k;
+            const std::size_t at = lists.a.start[j] + static_cast<std::size_t>(before_i - before_k);
             Pair lower = sums[j + 1];
-            add_run(lists.a.list(list) + at, lists.b.list(list) + at, length, M.Phi_to(i - k),
-                    M1_to_i, steps.data(), lower, upper);
+            add_run(lists.a.terms + at, lists.b.terms + at, length, M.Phi_to(i - k), M1_to_i,
+                    steps.data(), lower, upper);
             sums[j] = upper;
             upper = lower;
             before_k += w_bound - k + 1;
@@ -161,14 +170,16 @@ void sum_of_r(Index p, Index q, Index r, Index k_first, const LaneLists& lists,
 void sum_A_prime_of_r(Index p, Index q, Index r, Index k_first,
                       const PrimeTermGroup& lists, const MassFractionPowers& masses,
                       double* sums) {
-    const LanePowers<MassFractionPowers> M{masses, masses, Pair{masses.M1, masses.M1},
-                                           Pair{masses.M2, masses.M2}};
+    const LanePowers<const MassFractionPowers&> M{masses, masses, Pair{masses.M1, masses.M1},
+                                                  Pair{masses.M2, masses.M2}};
     std::vector<Pair> lane_sums(lists.lists + 1);
     for (std::size_t j = 0; j < lane_sums.size(); ++j) {
         lane_sums[j] = Pair{sums[j], sums[j]};
     }
+    const LaneLists both{lists, lists};
+    expect_layout(p, q, r, k_first, both);
     std::vector<StepFactors> steps;
-    sum_of_r(p, q, r, k_first, LaneLists{lists, lists}, M, steps, lane_sums.data());
+    sum_of_r(p, q, r, k_first, both, M, steps, lane_sums.data());
     for (std::size_t j = 0; j < lane_sums.size(); ++j) {
         sums[j] = lane_sums[j][0];
     }
@@ -177,13 +188,11 @@ void sum_A_prime_of_r(Index p, Index q, Index r, Index k_first,
 std::pair<std::vector<double>, std::vector<double>>
 A_prime_row_values(const PrimeTermsOfPair& of_pq, const PrimeTermsOfPair& of_qp, Index p, Index q,
                    const MassFractionPowers& masses, const MassFractionPowers& exchanged) {
-    if (of_pq.groups() != of_qp.groups()) {
-        throw std::logic_error("the A_prime terms of (p, q) and (q, p) differ in their orders");
+    // The lists of every r are laid out as their indices ask (prime_terms_of_pair), in both lanes.
+    if (!of_pq.laid_out_for_pair(p, q) || !of_qp.laid_out_for_pair(p, q)) {
+        throw std::logic_error("the A_prime terms are not laid out as those of (p, q), (q, p)");
     }
     const Index c = std::min(p, q) + 1;
-    // Where the orders of l begin in the row: after those of l' = 1 ... l - 1, of which there
-    // are p + q + 3 - 2 l' each.
-    auto first = [&](Index l) { return static_cast<std::size_t>((l - 1) * (p + q + 3 - l)); };
     const std::size_t orders = order_count(p, q, 1, 1);
     std::pair<std::vector<double>, std::vector<double>> rows(orders, orders);
     std::size_t most_lists = 0;
@@ -191,7 +200,8 @@ A_prime_row_values(const PrimeTermsOfPair& of_pq, const PrimeTermsOfPair& of_qp,
         most_lists = std::max(most_lists, of_pq.group(r).lists);
     }
     std::vector<Pair> sums(most_lists + 1);
-    std::vector<StepFactors> steps(static_cast<std::size_t>(std::max<Index>(c, 0)));
+    std::vector<StepFactors> steps;
+    steps.reserve(static_cast<std::size_t>(std::max<Index>(c, 0)));
     // In a row every exponent lies in 0 ... p + q (i - k, w, i >= 0 and i + w <= min(p, q)),
     // so that tables of that size serve every term.
     const bool tabled = p + q <= std::min(masses.tabled(), exchanged.tabled());
@@ -207,14 +217,17 @@ A_prime_row_values(const PrimeTermsOfPair& of_pq, const PrimeTermsOfPair& of_qp,
                      steps, sums.data());
         } else {
             sum_of_r(p, q, r, 0, lists,
-                     LanePowers<MassFractionPowers>{masses, exchanged, M1, M2}, steps,
+                     LanePowers<const MassFractionPowers&>{masses, exchanged, M1, M2}, steps,
                      sums.data());
         }
         // The orders (l, r) with l <= r <= p + q + 2 - l; no terms where l passes the lists.
-        for (Index l = 1; l <= std::min(std::min(c, r), p + q + 2 - r); ++l) {
-            const std::size_t j = static_cast<std::size_t>(l);
-            const Pair sum = j <= lists.a.lists ? sums[j] : Pair{0.0, 0.0};
-            const std::size_t at = first(l) + static_cast<std::size_t>(r - l);
+        // (l + 1, r) stands p + q + 2 - 2 l places past (l, r) in the row: the orders of l from
+        // r on, then those of l + 1 before r.
+        const Index l_last = std::min(std::min(c, r), p + q + 2 - r);
+        const Index l_with_terms = std::min(l_last, static_cast<Index>(lists.a.lists));
+        std::size_t at = static_cast<std::size_t>(r - 1);
+        for (Index l = 1; l <= l_last; at += static_cast<std::size_t>(p + q + 2 - 2 * l), ++l) {
+            const Pair sum = l <= l_with_terms ? sums[l] : Pair{0.0, 0.0};
             rows.first[at] = sum[0];
             rows.second[at] = sum[1];
         }

@@ -21,8 +21,9 @@ void sum_A_prime_of_r(Index p, Index q, Index r, Index k_first,
 
 // The rows of A'(p, q, ., .) at the mass fractions of `masses` and of A'(q, p, ., .) at those
 // of `exchanged` (integral_rows.hpp), from the terms of the two pairs (on the diagonal, the same
-// terms twice). A model needs them together, as the orientations 12 and 21 of its collision
-// sums, with `exchanged` the powers of (M2, M1).
+// terms twice) as prime_terms_of_pair lays them out; other lists throw std::logic_error. A model
+// needs them together, as the orientations 12 and 21 of its collision sums, with `exchanged` the
+// powers of (M2, M1).
 std::pair<std::vector<double>, std::vector<double>>
 A_prime_row_values(const PrimeTermsOfPair& of_pq, const PrimeTermsOfPair& of_qp, Index p, Index q,
                    const MassFractionPowers& masses, const MassFractionPowers& exchanged);

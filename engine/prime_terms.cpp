@@ -489,10 +489,12 @@ void for_each_list_length(Index p, Index q, Index r, Index k_first, Index k_last
         w_bound - k_first >= Product::capacity) {
         return;
     }
-    for (Index k = k_first; k <= k_end; ++k) {
-        // the sum of w_bound - i + 1 over i = k ... min(g, w_bound)
-        const Index runs = std::max<Index>(std::min(g, w_bound) - k + 1, 0);
-        f(static_cast<std::size_t>(runs * (w_bound - k + 1) - runs * (runs - 1) / 2));
+    // The length of list k, the sum of w_bound - i + 1 over i = k ... g (g <= w_bound): list
+    // k + 1 lacks the run of i = k.
+    const Index runs = g - k_first + 1;
+    Index length = runs * (w_bound - k_first + 1) - runs * (runs - 1) / 2;
+    for (Index k = k_first; k <= k_end; length -= w_bound - k + 1, ++k) {
+        f(static_cast<std::size_t>(length));
     }
 }
 
@@ -518,6 +520,13 @@ void PrimeTermLists::reserve(std::size_t groups, std::size_t lists) {
 }
 
 void PrimeTermLists::lay_out(Index p, Index q, Index r, Index k_first, Index k_last) {
+    // As prime_terms_of_pair lays them out: the lists of the next r, k = 0 ... pair_k_last, of
+    // the pair of the groups before.
+    of_pair_ = (groups() == 0 || (of_pair_ && pair_p_ == p && pair_q_ == q)) &&
+               r == static_cast<Index>(groups()) + 1 && k_first == 0 &&
+               k_last == pair_k_last(p, q, r);
+    pair_p_ = p;
+    pair_q_ = q;
     if (list_start_.empty()) { // the start of the first list and of the first group
         list_start_.push_back(0);
         group_start_.push_back(0);

@@ -55,6 +55,13 @@ public:
     void make_room() { terms_.resize(list_start_.empty() ? 0 : list_start_.back()); }
 
     std::size_t groups() const { return group_start_.empty() ? 0 : group_start_.size() - 1; }
+    // Whether the groups are those that prime_terms_of_pair lays out for (p, q), or for (q, p),
+    // which has the same index ranges: group r - 1 for r = 1 ... p + q + 1, each with the lists
+    // of every k that a row's orders need.
+    bool laid_out_for_pair(Index p, Index q) const {
+        return of_pair_ && ((pair_p_ == p && pair_q_ == q) || (pair_p_ == q && pair_q_ == p)) &&
+               groups() == static_cast<std::size_t>(p + q + 1);
+    }
     PrimeTermGroup group(std::size_t g) const {
         return {terms_.data(), list_start_.data() + group_start_[g],
                 group_start_[g + 1] - group_start_[g]};
@@ -73,6 +80,11 @@ private:
     std::vector<PrimeTerm> terms_;
     std::vector<std::size_t> list_start_;  // of every list, then the end of the last
     std::vector<std::size_t> group_start_; // the first list of every group, then the end
+    // Whether the groups laid out so far are, in order, those of r = 1, 2, ... of the pair
+    // (pair_p_, pair_q_) as prime_terms_of_pair lays them out.
+    bool of_pair_ = false;
+    Index pair_p_ = 0;
+    Index pair_q_ = 0;
 };
 
 // The terms of A'(p, q, r, .) with index k = k_first ... k_last, in one group: list

@@ -8,13 +8,14 @@ namespace sorvellian {
 
 static_assert(odd_parts::limit + 1 < 1024, "a run's values, and one past them, in 10 bits");
 
-static_assert(RunProducts::count == 1 << 13, "half the table indexed by 12 bits");
+static_assert(RunProducts::count == 1 << 13, "half the table's sets indexed by 11 bits");
 
-// Only the entries in use are written (no run ends at 0: nothing is found until kept); the
-// other half stays untouched memory until the table grows into it.
-RunProducts::RunProducts() : in_use_(count / 2), shift_(64 - 12) {
+// Only the sets in use are written (no run ends at 0: nothing is found until kept); the other
+// half stays untouched memory until the table grows into it.
+RunProducts::RunProducts() : in_use_(count / 4), shift_(64 - 11) {
     for (int i = 0; i < in_use_; ++i) {
-        entries_[i].key = 0;
+        sets_[i].recent.key = 0;
+        sets_[i].earlier.key = 0;
     }
 }
 
@@ -23,30 +24,34 @@ RunProducts& RunProducts::for_this_thread() {
     return *products;
 }
 
-double RunProducts::make(Entry& e, std::uint64_t key, const TermPieces& t) {
-    e.key = key;
-    e.product = times_numerator_runs(t, 1.0);
-    const double product = e.product;
-    if (++made_ == in_use_ && in_use_ < count) {
+double RunProducts::make(Set& s, std::uint64_t key, const TermPieces& t) {
+    const double product = times_numerator_runs(t, 1.0);
+    s.keep(Entry{key, product});
+    if (++made_ == 2 * in_use_ && in_use_ < count / 2) {
         grow();
     }
     return product;
 }
 
-// From the last entry down: the places 2i and 2i + 1 of entry i lie above it (or at it, for
-// i = 0), and only it moves there.
+// From the last set down: the sets 2i and 2i + 1 of set i lie above it (or at it, for i = 0),
+// and only its entries move there, the earlier one first, so that where both move to one set
+// the recent one stays the recent.
 void RunProducts::grow() {
     const int half = in_use_;
     for (int i = half; i < 2 * half; ++i) {
-        entries_[i].key = 0;
+        sets_[i].recent.key = 0;
+        sets_[i].earlier.key = 0;
     }
     in_use_ = 2 * half;
     --shift_;
     for (int i = half - 1; i >= 0; --i) {
-        const Entry kept = entries_[i];
-        entries_[i].key = 0;
-        if (kept.key != 0) {
-            entry(kept.key) = kept;
+        const Set kept = sets_[i];
+        sets_[i].recent.key = 0;
+        sets_[i].earlier.key = 0;
+        for (const Entry& e : {kept.earlier, kept.recent}) {
+            if (e.key != 0) {
+                set(e.key).keep(e);
+            }
         }
     }
 }

@@ -6,6 +6,7 @@
 // sum.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -13,6 +14,8 @@
 #include "arithmetic/fac.hpp"
 #include "arithmetic/ipow.hpp"
 #include "arithmetic/product.hpp"
+#include "engine/mass_fraction_powers.hpp"
+#include "engine/prime_sums.hpp"
 #include "engine/prime_terms.hpp"
 
 namespace {
@@ -95,6 +98,32 @@ TEST(PrimeTerms, TermsNearAndPastTheDoubleRangeAreTheLiteralOnes) {
             sorvellian::prime_terms_of_pair(pq.first, pq.second, &transposed);
         expect_literal_terms(pq.first, pq.second, terms);
         expect_literal_terms(pq.second, pq.first, transposed);
+    }
+}
+
+// A pair's terms know the pair they are laid out for, in either order, and the A_prime rows are
+// summed only from the terms of their own pair: those of another pair, or the lists of a single
+// r, are refused.
+TEST(PrimeTerms, RowsAreSummedOnlyFromTheTermsOfTheirPair) {
+    const sorvellian::MassFractionPowers masses(0.35, 0.65, 20), exchanged(0.65, 0.35, 20);
+    for (const auto& pq : {std::pair<Index, Index>{3, 2}, {5, 5}, {6, 0}}) {
+        const Index p = pq.first, q = pq.second;
+        sorvellian::PrimeTermsOfPair transposed;
+        const sorvellian::PrimeTermsOfPair terms = sorvellian::prime_terms_of_pair(p, q, &transposed);
+        const sorvellian::PrimeTermsOfPair& of_qp = p == q ? terms : transposed;
+        EXPECT_TRUE(terms.laid_out_for_pair(p, q) && terms.laid_out_for_pair(q, p));
+        EXPECT_TRUE(of_qp.laid_out_for_pair(p, q));
+        for (const auto& other : {std::pair<Index, Index>{p + 1, q}, {p, q + 1}, {p + 1, q - 1}}) {
+            EXPECT_FALSE(terms.laid_out_for_pair(other.first, other.second));
+            EXPECT_THROW(sorvellian::A_prime_row_values(terms, of_qp, other.first, other.second,
+                                                        masses, exchanged),
+                         std::logic_error);
+        }
+        const sorvellian::PrimeTermLists of_r = sorvellian::prime_terms(p, q, 2, 0, 2);
+        EXPECT_FALSE(of_r.laid_out_for_pair(p, q));
+        EXPECT_THROW(sorvellian::A_prime_row_values(of_r, of_r, p, q, masses, exchanged),
+                     std::logic_error);
+        EXPECT_NO_THROW(sorvellian::A_prime_row_values(terms, of_qp, p, q, masses, exchanged));
     }
 }
 
