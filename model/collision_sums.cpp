@@ -25,16 +25,25 @@ double factorial_of_r_plus_1(Index r) {
     return r < 170 ? factorials.value[r] : factorials.value[170];
 }
 
+// The factor of (r+1)! in W(l, r): 1/2 for odd l, (2 - 2/(l+1))/4 for even l.
+double W_factor_of_l(Index l) {
+    return l % 2 != 0 ? 0.5 : 0.25 * (2.0 - 2.0 / static_cast<double>(l + 1));
+}
+
 // sum over l = first, first + step, ... <= min(p,q)+1 and r = l ... p+q+2-l of (W(l,r) S) B(l,r),
-// added in that order, with B the row of the bracket integral and
-// W(l, r) = (r+1)!/2 for odd l, (r+1)! (2 - 2/(l+1))/4 for even l.
+// added in that order, with B the row of the bracket integral and W(l, r) = (r+1)! W_factor(l);
+// the factor of l is made once for its orders.
 double collision_sum(Index p, Index q, Index first, Index step, double S, const Row& B) {
     double sum = 0.0;
     std::size_t n = 0;
+    Index factor_l = first - 1;
+    double factor = 0.0;
     for_each_order(p, q, first, step, [&](Index l, Index r) {
-        const double fr = factorial_of_r_plus_1(r);
-        const double W =
-            l % 2 != 0 ? fr * 0.5 : fr * (0.25 * (2.0 - 2.0 / static_cast<double>(l + 1)));
+        if (l != factor_l) {
+            factor_l = l;
+            factor = W_factor_of_l(l);
+        }
+        const double W = factorial_of_r_plus_1(r) * factor;
         sum = sum + ((W * S) * (*B)[n++]);
     });
     return sum;
