@@ -38,6 +38,8 @@ TEST(OddParts, RunsOfEveryLengthAreTheLiteralChains) {
         {1e300, 2, 3},                  // near the top of the range
     };
     for (const Chain& c : chains) {
+        // the run 2 ... 0 of 0!, which has no values, multiplies nothing
+        EXPECT_EQ(odd_parts::times_long_run(c.x, 2, 0), literal_over_twos(c.x, 2, 0));
         for (int last = c.first - 1; last < c.first + c.lengths; ++last) {
             const double expected = literal_over_twos(c.x, c.first, last);
             EXPECT_EQ(odd_parts::times_run(c.x, c.first, last), expected)
