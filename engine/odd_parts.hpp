@@ -36,13 +36,43 @@ struct Tables {
 
 extern const Tables tables;
 
+// The odd parts above 1 of v, v + 1, ... in order, for 1 <= v <= limit + 1.
+inline const double* odd_parts_from(int v) {
+    return tables.sequence + tables.begin_of[v];
+}
+
 // x times the odd parts above 1 of first, first + 1, ..., last, one at a time in that order
 // (x for last < first); 1 <= first, last <= limit.
 inline double times_run(double x, int first, int last) {
-    const double* f = tables.sequence + tables.begin_of[first];
-    const double* const end = tables.sequence + tables.begin_of[last + 1];
+    const double* f = odd_parts_from(first);
+    const double* const end = odd_parts_from(last + 1);
     for (; f < end; ++f) {
         x *= *f;
+    }
+    return x;
+}
+
+// The same, for first <= max(last + 1, 2) (their count is then not negative), for runs that are
+// mostly long (whole factorials multiplied on a chain past 2^53): eight factors a step, then
+// four, two and one by the bits of their count, each group multiplied on x in order, so the
+// same roundings as one at a time. Its branches pay only on long runs; the runs of the terms'
+// tails, short and of lengths that vary from term to term, keep the plain loop of times_run.
+inline double times_long_run(double x, int first, int last) {
+    const double* f = odd_parts_from(first);
+    const int count = tables.begin_of[last + 1] - tables.begin_of[first];
+    for (const double* const eights_end = f + (count & ~7); f != eights_end; f += 8) {
+        x = x * f[0] * f[1] * f[2] * f[3] * f[4] * f[5] * f[6] * f[7];
+    }
+    if (count & 4) {
+        x = x * f[0] * f[1] * f[2] * f[3];
+        f += 4;
+    }
+    if (count & 2) {
+        x = x * f[0] * f[1];
+        f += 2;
+    }
+    if (count & 1) {
+        x *= f[0];
     }
     return x;
 }
@@ -71,15 +101,16 @@ inline bool exact_in_any_order(int x, int y) {
 }
 
 // x times the odd parts above 1 of first, first + 1, ..., last, one at a time in that order,
-// for an integer x >= 1. Exact fact: where x times the odd parts of the whole run 2 ... last is
-// below 2^53, every partial product of those integers is exact, in any order; the run's own
-// product, made apart from x (a lookup where first <= 3), then gives the same double with a
-// single multiplication on x's chain, which is what a chain of such runs waits for.
+// for an integer x >= 1 and first <= max(last + 1, 2). Exact fact: where x times the odd parts
+// of the whole run 2 ... last is below 2^53, every partial product of those integers is exact,
+// in any order; the run's own product, made apart from x (a lookup where first <= 3), then
+// gives the same double with a single multiplication on x's chain, which is what a chain of
+// such runs waits for.
 inline double times_run_exact_while_small(double x, int first, int last) {
     if (x * odd_factorial(last) < two_to_53) {
         return x * run(first, last);
     }
-    return times_run(x, first, last);
+    return times_long_run(x, first, last);
 }
 
 // The exponent e of 2^e <= |x| < 2^(e+1), for x normal (1024 for inf and NaN).

@@ -74,7 +74,8 @@ struct SharedCancellation {
     PrimeCancellation shared; // with the leading runs 0, 1
     // The starts of the runs that lose their value 2 where it faces a numerator 2 (faces_a_two):
     // those with values that no numerator run starts with; no_start for the others. Runs 2 ... 5
-    // stand and lose alike in both orientations.
+    // stand and lose alike in both orientations: their middle and open starts are made for (p, q)
+    // only (transposed_cancellation).
     int open_start[PrimeTermLayout::shared_runs];
 
     // Whether the leading runs lose no values to a numerator run.
@@ -187,13 +188,12 @@ inline void shared_cancellation(const PrimeTermLayout& term, SharedCancellation&
     prime_cancellation::cancel_eights(term, 0, 2, s.shared, s.open_start);
 }
 
-// That of the same family of (q, p), `transposed`, from that of (p, q), into `s`.
+// That of the same family of (q, p), `transposed`, from that of (p, q), into `s`: its shared
+// and the open starts of its leading runs; runs 2 ... 5 stand and lose alike, and their middle
+// and open starts are read from those of (p, q) only.
 inline void transposed_cancellation(const SharedCancellation& of_pq,
                                     const PrimeTermLayout& transposed, SharedCancellation& s) {
-    s.middle = of_pq.middle;
     s.shared = of_pq.middle;
-    std::copy(of_pq.open_start + 2, of_pq.open_start + PrimeTermLayout::shared_runs,
-              s.open_start + 2);
     prime_cancellation::cancel_runs(transposed, 0, 2, s.shared, s.open_start);
     prime_cancellation::cancel_eights(transposed, 0, 2, s.shared, s.open_start);
 }

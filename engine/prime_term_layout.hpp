@@ -67,34 +67,43 @@ inline void family_layout(Index p, Index q, Index r, Index i, Index w, PrimeTerm
     const int s = static_cast<int>(p + q), u = static_cast<int>(i + w), ii = static_cast<int>(i),
               ww = static_cast<int>(w), rr = static_cast<int>(r);
     const int x = static_cast<int>(p) - u, y = static_cast<int>(q) - u;
+    // r >= 1 and u <= min(p, q) (has_prime_layout), so (r+1)! (2r+2)! m! (2m)! have values
+    const int a = s - 2 * ii - ww, m = s + 2 - u;
     int end = 0;
-    auto run = [&](int n) { // the run of n! placed at `end`
-        const Run placed{end, n >= 2 ? n - 1 : 0};
-        end += placed.length;
+    auto place = [&](int length) { // a run of `length` values placed at `end`
+        const Run placed{end, length};
+        end += length;
         return placed;
+    };
+    auto run = [&](int n) { // the run of n!, which may have no values
+        return place(std::max(n - 1, 0));
     };
     t.eight_count = std::max(ii, 1);
     end = t.eight_count;
-    t.numerator[0] = run(s - 2 * ii - ww);
+    t.numerator[0] = run(a);
     t.negative = (ii + rr) % 2 != 0;
     end += 1;
-    t.numerator[1] = run(rr + 1);
-    t.numerator[2] = run(2 * (s + 2 - u));
+    t.numerator[1] = place(rr);
+    t.numerator[2] = place(2 * m - 1);
     t.twos_start = end;
     const int twos = 2 * rr + std::max(2 * ww - 1, 0) + 1;
     t.numerator_count = end + twos;
-    t.numerator_twos = 3 * ii + twos + odd_parts::twos_of_factorial(s - 2 * ii - ww) +
-                       odd_parts::twos_of_factorial(rr + 1) +
-                       odd_parts::twos_of_factorial(2 * (s + 2 - u));
+    // v2((2n)!) = n + v2(n!) (Legendre): (2m)! of the numerator and (2r+2)! of the denominator
+    // from m! and (r+1)!, which the other side holds
+    const int twos_r = odd_parts::twos_of_factorial(rr + 1);
+    const int twos_m = odd_parts::twos_of_factorial(m);
+    t.numerator_twos = 3 * ii + twos + odd_parts::twos_of_factorial(a) + twos_r + m + twos_m;
 
     end = 0;
-    const int shared[PrimeTermLayout::shared_runs] = {x, y, rr - ii, s + 1 - rr - u, 2 * rr + 2,
-                                                      s + 2 - u};
-    t.shared_twos = 2 * (s + 1);
-    for (int j = 0; j < PrimeTermLayout::shared_runs; ++j) {
-        t.denominator[j] = run(shared[j]);
-        t.shared_twos += odd_parts::twos_of_factorial(shared[j]);
-    }
+    t.denominator[0] = run(x);
+    t.denominator[1] = run(y);
+    t.denominator[2] = run(rr - ii);
+    t.denominator[3] = run(s + 1 - rr - u);
+    t.denominator[4] = place(2 * rr + 1);
+    t.denominator[5] = place(m - 1);
+    t.shared_twos = 2 * (s + 1) + odd_parts::twos_of_factorial(x) +
+                    odd_parts::twos_of_factorial(y) + odd_parts::twos_of_factorial(rr - ii) +
+                    odd_parts::twos_of_factorial(s + 1 - rr - u) + (rr + 1) + twos_r + twos_m;
     t.fours_start = end;
     t.fours_count = s + 1;
 }
