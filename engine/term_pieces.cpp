@@ -166,6 +166,10 @@ bool term_head(Bracket kind, Index p, Index q, Index l, Index w, TermHead& head)
             head.first_run_first = 2 + std::min(n - 1, t.denominator[j].last - 1);
         }
     }
+    // F(w) = (w - l + 1)(p + q - r - w + 1) - l (r - w) = F(r = 0) - (w + 1) r, all indices
+    // below 1,000 here; the sign (-1)^(r+l+w) of A, (-1)^(r+w) of A'''.
+    head.F_of_r0 = (W - head.l + 1) * (S - W + 1) + head.l * W;
+    head.sign_of_r0 = kind == Bracket::A ? head.l + W : W;
     const int x = t.denominator[0].last, y = t.denominator[1].last; // p - w, q - w (or 1)
     const int N2 = at.num_start[0];
     head.transposed_exact = !(N2 == x - 1 && y >= 2) && !(N2 == y - 1 && x >= 2) &&
@@ -220,10 +224,8 @@ bool term_pieces(TermHead& head, Index r, TermPieces& t, Transposed* transposed)
         return false;
     }
     const TermLayout& at = head.layout;
-    const Bracket kind = head.kind;
-    // F(w) = (w - l + 1)(p + q - r - w + 1) - l (r - w), all indices below 1,000 here
-    const int F = (W - head.l + 1) * (head.p + head.q - R - W + 1) - head.l * (R - W);
-    t.negative = ((kind == Bracket::A ? R + head.l + W : R + W) & 1) != 0;
+    const int F = head.F_of_r0 - (W + 1) * R;
+    t.negative = ((R + head.sign_of_r0) & 1) != 0;
     // Where (p+q-2w)! starts before the fifth run, what it takes from the first four is the
     // same for every r, in either order of the first two. The numerator's later runs take
     // nothing from them: (r+1)! starts at position p+q-w or past it (after 8^w, all of

@@ -101,6 +101,10 @@ struct TermHead {
     bool first_run_settled;
     int first_run_aligned;
     int first_run_first;
+    // F and the exponent of the sign -1 at r = 0: r takes w + 1 from F, and adds 1 to the
+    // exponent.
+    int F_of_r0;
+    int sign_of_r0;
 };
 
 // The head of the terms w of (p, q, ., l); false where none of them can be taken.
