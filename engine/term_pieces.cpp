@@ -166,6 +166,8 @@ bool term_head(Bracket kind, Index p, Index q, Index l, Index w, TermHead& head)
             head.first_run_first = 2 + std::min(n - 1, t.denominator[j].last - 1);
         }
     }
+    head.lengths = {S - W + 1, S + 1, 2 * (S - W + 2) - 1, kind == Bracket::A ? 4 : 2,
+                    kind == Bracket::A ? 1 : 2};
     // F(w) = (w - l + 1)(p + q - r - w + 1) - l (r - w) = F(r = 0) - (w + 1) r, all indices
     // below 1,000 here; the sign (-1)^(r+l+w) of A, (-1)^(r+w) of A'''.
     head.F_of_r0 = (W - head.l + 1) * (S - W + 1) + head.l * W;
@@ -185,7 +187,6 @@ namespace {
 // nothing; the powers 4 or 2 after the runs may stand in the second block, where they cancel
 // only powers of two.)
 bool lay_out(TermHead& head, int R, TermPieces& t) {
-    const Bracket kind = head.kind;
     const int W = head.w, S = head.p + head.q;
     TermLayout& at = head.layout;
     t = head.pieces;
@@ -199,16 +200,16 @@ bool lay_out(TermHead& head, int R, TermPieces& t) {
         start += n - 1;
     }
     at.den_start[7] = start;
-    at.den_start[8] = start + S - W + 1;
-    at.den_count = at.den_start[8] + S + 1;
+    at.den_start[8] = start + head.lengths.last_run;
+    at.den_count = at.den_start[8] + head.lengths.fours;
     // After (p+q-2w)! and the factors that follow it: (r+1)!, (2(p+q-w+2))!, then 4^r or
     // 2^(2r) (a factor 1 for r = 0) and F.
     t.numerator[1] = {2, R + 1};
     t.numerator_twos += 2 * R + odd_parts::twos_of_factorial(R + 1);
     at.num_start[2] = at.num_start[1] + R;
-    at.num_start[3] = start = at.num_start[2] + 2 * (S - W + 2) - 1;
-    at.tail_factor = R == 0 ? 1 : kind == Bracket::A ? 4 : 2;
-    at.F_at = start + std::max(kind == Bracket::A ? R : 2 * R, 1);
+    at.num_start[3] = start = at.num_start[2] + head.lengths.third_run;
+    at.tail_factor = R == 0 ? 1 : head.lengths.tail_factor;
+    at.F_at = start + std::max(head.lengths.tail_per_r * R, 1);
     return at.F_at + 1 <= Product::capacity && at.den_count <= Product::capacity &&
            at.num_start[3] <= at.den_count + 1 && at.F_at <= 2 * at.den_count;
 }

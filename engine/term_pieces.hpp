@@ -94,6 +94,14 @@ struct TermHead {
     // term_head; the rest, which depends on r, is that of the term term_pieces laid out last
     // (each term lays out its own over it).
     TermLayout layout;
+    // The lengths of the pieces after those that depend on r, as term_pieces lays them out.
+    struct Lengths {
+        int last_run;    // (p+q-w+2)!: p+q-w+1 values 2 ... p+q-w+2
+        int fours;       // 4^(p+q+1)
+        int third_run;   // (2(p+q-w+2))!
+        int tail_factor; // 4 for A, 2 for A'''
+        int tail_per_r;  // the factors of 4^r or 2^(2r) for each r
+    } lengths;
     bool transposed_exact; // facts of Transposed that do not depend on r
     // Whether the cancellation of (p+q-2w)! is the same for every r, as where it starts before
     // the fifth denominator run; then the first four runs' run that it cancels against (-1
