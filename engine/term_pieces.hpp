@@ -85,7 +85,8 @@ struct TermLayout {
 
 // What the terms w of (p, q, r, l) have in common for every r: the denominator's first four
 // runs (p-w)! (q-w)! l! (w-l+1)! and its last (p+q-w+2)!, and the numerator's runs
-// (p+q-2w)! and (2(p+q-w+2))!, laid out as far as they do not depend on r.
+// (p+q-2w)! and (2(p+q-w+2))!, laid out as far as they do not depend on r; the lengths of the
+// pieces after r's runs; and F and the sign, which r changes by the same steps.
 struct TermHead {
     Bracket kind;
     int p, q, l, w;
