@@ -85,13 +85,14 @@ struct SharedCancellation {
 };
 
 // The exponent of 2 that the tail runs lose: only their values 2, the numerator's runs and 8s
-// all standing before the tail in the first block.
+// all standing before the tail in the first block. The three runs are tested in the lanes of one
+// register, with no branch: which of them lose a 2 changes from term to term.
 inline int tail_twos(const PrimeTail& t) {
-    int twos = 0;
-    for (const Run& y : t.run) {
-        twos += two_taken(t, y) ? 1 : 0;
-    }
-    return twos;
+    const Run* y = t.run;
+    const FourStarts start = {y[0].start, y[1].start, y[2].start, 0};
+    const FourStarts length = {y[0].length, y[1].length, y[2].length, 0};
+    const FourStarts taken = faces_a_two(t, start) & (length > 0); // -1 where a 2 is lost
+    return -(taken[0] + taken[1] + taken[2]);
 }
 
 // The steps of shared_cancellation and transposed_cancellation.
