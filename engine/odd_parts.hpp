@@ -128,10 +128,15 @@ inline double two_to(int e) {
     return power;
 }
 
-// (-1)^negative 2^e x, exactly where x 2^e is normal.
+// (-1)^negative 2^e x, exactly where x 2^e is normal: x times the power with the sign in its
+// sign bit (rounding to nearest is symmetric in sign, so this is the negated product), with no
+// branch on a sign that changes from term to term.
 inline double times_two_to(double x, int e, bool negative) {
-    const double scaled = x * two_to(e);
-    return negative ? -scaled : scaled;
+    const std::uint64_t bits = static_cast<std::uint64_t>(negative) << 63 |
+                               static_cast<std::uint64_t>(1023 + e) << 52;
+    double power;
+    std::memcpy(&power, &bits, sizeof power);
+    return x * power;
 }
 
 } // namespace odd_parts
