@@ -99,38 +99,33 @@ inline int tail_twos(const PrimeTail& t) {
 namespace prime_cancellation {
 
 // The numerator run of some values that starts at denominator position `start` in the first
-// block, or numerator_runs where none does. The numerator's runs stand in the order of their
-// starts, so none does before the first or after the last; and no two start together (the
-// sign stands between the first two, and the second, (r+1)!, has values).
+// block, or numerator_runs where none does (no two start together: the sign stands between the
+// first two, and the second, (r+1)!, has values). Each run is compared, with no branch: which
+// run a denominator run meets changes from family to family.
 inline int numerator_run_at(const PrimeTermLayout& t, int start) {
     constexpr int runs = PrimeTermLayout::numerator_runs;
-    if (start < t.numerator[0].start || start > t.numerator[runs - 1].start) {
-        return runs;
-    }
+    int at = runs;
     for (int j = 0; j < runs; ++j) {
-        if (t.numerator[j].start == start) {
-            return t.numerator[j].length > 0 ? j : runs;
-        }
+        const Run& x = t.numerator[j];
+        at = x.start == start && x.length > 0 ? j : at;
     }
-    return runs;
+    return at;
 }
 
 // What denominator runs first ... end - 1 lose, added to `c`, but for their values 2 that face
 // numerator 2s: `open_start` gives the starts of the runs that lose those. A run that a numerator
 // run starts with loses their common stretch in the first block (and so neither its value 8,
-// which faces a run value there, nor its value 2, cancelled with the stretch); another run may
-// lose its value 8 to a numerator 8 in the first block (cancel_eights) and its value 2 to a
-// numerator 2.
+// which faces a run value there, nor its value 2, cancelled with the stretch); another run of
+// some values may lose its value 8 to a numerator 8 in the first block (cancel_eights) and its
+// value 2 to a numerator 2.
 inline void cancel_runs(const PrimeTermLayout& t, int first, int end, PrimeCancellation& c,
                         int* open_start) {
+    constexpr int runs = PrimeTermLayout::numerator_runs;
     for (int d = first; d < end; ++d) {
         const Run& y = t.denominator[d];
-        open_start[d] = SharedCancellation::no_start;
-        if (y.length == 0) {
-            continue;
-        }
-        const int j = numerator_run_at(t, y.start);
-        if (j < PrimeTermLayout::numerator_runs) {
+        const int j = y.length > 0 ? numerator_run_at(t, y.start) : runs;
+        open_start[d] = y.length > 0 && j == runs ? y.start : SharedCancellation::no_start;
+        if (j < runs) {
             // both runs end within the first block: y before the fours, the numerator run
             // before the 2s
             const int overlap = std::min(t.numerator[j].length, y.length);
@@ -138,9 +133,7 @@ inline void cancel_runs(const PrimeTermLayout& t, int first, int end, PrimeCance
             c.numerator_first[j] = 2;
             c.numerator_last[j] = overlap + 1;
             c.denominator_lost[d] = overlap;
-            continue;
         }
-        open_start[d] = y.start;
     }
 }
 
