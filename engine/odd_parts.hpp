@@ -103,12 +103,14 @@ inline bool exact_in_any_order(int x, int y) {
 // x times the odd parts above 1 of first, first + 1, ..., last, one at a time in that order,
 // for an integer x >= 1 and first <= max(last + 1, 2). Exact fact: where x times the odd parts
 // of the whole run 2 ... last is below 2^53, every partial product of those integers is exact,
-// in any order; the run's own product, made apart from x (a lookup where first <= 3), then
-// gives the same double with a single multiplication on x's chain, which is what a chain of
-// such runs waits for.
+// in any order; the run's own product, made apart from x, then gives the same double with a
+// single multiplication on x's chain, which is what a chain of such runs waits for.
 inline double times_run_exact_while_small(double x, int first, int last) {
-    if (x * odd_factorial(last) < two_to_53) {
-        return x * run(first, last);
+    const double through_last = odd_factorial(last);
+    if (x * through_last < two_to_53) {
+        // the run's own product, an integer below 2^53: the odd part of last! over that of
+        // (first - 1)!, an exact quotient (over 1.0 for first <= 3), with no branch on first
+        return x * (through_last / odd_factorial(first - 1));
     }
     return times_long_run(x, first, last);
 }

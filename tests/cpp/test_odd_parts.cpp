@@ -1,7 +1,8 @@
 // The products of runs of odd parts against the literal chains of integers: a chain multiplied
 // on by the integers first, ..., last one at a time is 2^E times the same chain multiplied on by
 // their odd parts, bit for bit, for runs of every length up to past two steps of eight (each
-// remainder of the grouped multiplication), on chains past 2^53 where every step rounds.
+// remainder of the grouped multiplication), on chains past 2^53 where every step rounds, and on
+// integer chains that cross 2^53 (the run's own product taken at once while exact).
 #include <cmath>
 #include <vector>
 
@@ -34,6 +35,7 @@ TEST(OddParts, RunsOfEveryLengthAreTheLiteralChains) {
         {1.0, 2, 24},                   // exact while small, then rounding
         {27021597764222973.0, 2, 24},   // past 2^53 from the start
         {7.178979876918526e23, 5, 22},  // a run that does not start at 2
+        {3.0, 5, 20},                   // the same, exact at first, past 2^53 from 5 ... 23 on
         {7.0, 97, 20},                  // large values, 128 (odd part 1) among them
         {1e300, 2, 3},                  // near the top of the range
     };
@@ -45,6 +47,8 @@ TEST(OddParts, RunsOfEveryLengthAreTheLiteralChains) {
             EXPECT_EQ(odd_parts::times_run(c.x, c.first, last), expected)
                 << c.x << " " << c.first << ".." << last;
             EXPECT_EQ(odd_parts::times_long_run(c.x, c.first, last), expected)
+                << c.x << " " << c.first << ".." << last;
+            EXPECT_EQ(odd_parts::times_run_exact_while_small(c.x, c.first, last), expected)
                 << c.x << " " << c.first << ".." << last;
         }
     }
