@@ -59,6 +59,11 @@ bool leading_runs_commute(const PrimeTermLayout& t) {
                odd_parts::times_run(odd_parts::run(2, y), 2, x);
 }
 
+double NumeratorChains::whole_chain(int first, int second, int third) {
+    const double chain = odd_parts::run(2, first + 1);
+    return odd_parts::times_run(odd_parts::times_run(chain, 2, second + 1), 2, third + 1);
+}
+
 double NumeratorChains::cut_chain(const PrimeTermLayout& t, const PrimeCancellation& c) {
     double chain = 1.0;
     for (int j = 0; j < PrimeTermLayout::numerator_runs; ++j) {

@@ -39,16 +39,17 @@ inline double times_each_odd_part(double x, int first, int last) {
     return x;
 }
 
-// The numerators' odd-part chains of the terms of one A'(p, q, r), of (p, q) and (q, p)
-// alike: 2..A | 2..(r+1) | 2..C, with A = s - 2i - w and C = 2(s + 2 - i - w) = 2(A + i + 2).
-// Where the cancellation takes none of their values, the chain of a family continues that of
-// the family before it with the same A (i one less): its C is 2 larger. So the chain of each A
-// is kept as far as it was multiplied. A chain that the cancellation cut is made afresh: the
-// families rarely share one (77 of 3,978 at N = 10), and each keeps its own for all its terms.
+// The numerators' odd-part chains of the A_prime terms: 2..A | 2..(r+1) | 2..C, with
+// A = s - 2i - w and C = 2(s + 2 - i - w) = 2(A + i + 2). A chain that the cancellation takes none
+// of is a function of its three runs' lengths alone, whatever the pair (p, q), its orientation
+// and r: the terms of the pairs of one s share most of them (991 chains serve 6,976 families at
+// N = 10, 6,699 serve 162,911 at N = 20). So those chains are kept, for the life of the thread,
+// by the lengths of the first two runs and, for those, by i: the chain of i continues that of
+// i - 1 by the two values 2(A + i + 1) + 1 and 2(A + i + 2) (C larger by 2). A chain that the
+// cancellation cut is made afresh: the families rarely share one (2,514 chains for 3,902
+// families at N = 10), and each keeps its own for all its terms.
 class NumeratorChains {
 public:
-    // Forgets the kept chains: the next term is of another r.
-    void start() { kept_.clear(); }
     // inline: it is asked once for each part of every family
     [[gnu::always_inline]] inline double of(const PrimeTermLayout& term,
                                             const PrimeCancellation& cancelled);
@@ -56,34 +57,42 @@ public:
 private:
     // The chain where the cancellation takes some of its values.
     static double cut_chain(const PrimeTermLayout& term, const PrimeCancellation& cancelled);
+    // The whole chain of the runs 2 ... first + 1, 2 ... second + 1, 2 ... third + 1.
+    static double whole_chain(int first, int second, int third);
 
-    struct Kept {
-        int through = -1; // the length of its last run, -1 where nothing is kept
-        double chain = 1.0;
-    };
-    std::vector<Kept> kept_; // by the length of the first run
+    // By the length of the second run, then of the first: at place j the chain of i = j, for
+    // j = 0, 1, ... as far as made (for a first run of no values that of A = 0, which is that of
+    // A = 1 and i = j - 1).
+    std::vector<std::vector<std::vector<double>>> kept_;
 };
 
 inline double NumeratorChains::of(const PrimeTermLayout& t, const PrimeCancellation& c) {
     if (!c.numerator_whole()) {
         return cut_chain(t, c);
     }
-    const std::size_t first = static_cast<std::size_t>(t.numerator[0].length);
-    const int last = t.numerator[2].length;
-    if (kept_.size() <= first) {
-        kept_.resize(first + 1);
+    const int first = t.numerator[0].length, second = t.numerator[1].length;
+    const int third = t.numerator[2].length;
+    if (kept_.size() <= static_cast<std::size_t>(second)) {
+        kept_.resize(static_cast<std::size_t>(second) + 1);
     }
-    Kept& kept = kept_[first];
-    if (kept.through < 0 || kept.through > last) {
-        kept.chain = odd_parts::run(2, t.numerator[0].length + 1);
-        kept.chain = odd_parts::times_run(kept.chain, 2, t.numerator[1].length + 1);
-        kept.chain = odd_parts::times_run(kept.chain, 2, last + 1);
-    } else {
-        // mostly two values on, 2(A + i + 1) + 1 and 2(A + i + 2)
-        kept.chain = times_each_odd_part(kept.chain, kept.through + 2, last + 1);
+    auto& of_second = kept_[static_cast<std::size_t>(second)];
+    if (of_second.size() <= static_cast<std::size_t>(first)) {
+        of_second.resize(static_cast<std::size_t>(first) + 1);
     }
-    kept.through = last;
-    return kept.chain;
+    std::vector<double>& chains = of_second[static_cast<std::size_t>(first)];
+    // The third run is C - 1 long, C = 2(A + i + 2): 2A + 5 + 2i for a first run A - 1 >= 1
+    // long; for one of no values (A = 0 or 1) those of A = 0, 3 + 2i, cover both.
+    const int least = first == 0 ? 3 : 2 * first + 5;
+    const std::size_t at = static_cast<std::size_t>((third - least) / 2);
+    if (chains.empty()) {
+        chains.reserve(at + 4); // i of the family and a few more, in one allocation
+        chains.push_back(whole_chain(first, second, least));
+    }
+    while (chains.size() <= at) {
+        const int through = least + 2 * static_cast<int>(chains.size() - 1);
+        chains.push_back(times_each_odd_part(chains.back(), through + 2, through + 3));
+    }
+    return chains[at];
 }
 
 // The odd parts above 1 of 2 ... n for n <= 15, each list after as many 1.0 as make `width`:
