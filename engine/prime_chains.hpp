@@ -60,10 +60,20 @@ private:
     // The whole chain of the runs 2 ... first + 1, 2 ... second + 1, 2 ... third + 1.
     static double whole_chain(int first, int second, int third);
 
-    // By the length of the second run, then of the first: at place j the chain of i = j, for
-    // j = 0, 1, ... as far as made (for a first run of no values that of A = 0, which is that of
-    // A = 1 and i = j - 1).
-    std::vector<std::vector<std::vector<double>>> kept_;
+    // The chains of one first and one second run: at place j that of i = j, for j = 0, 1, ...
+    // as far as made (for a first run of no values that of A = 0, which is that of A = 1 and
+    // i = j - 1), in chains_[begin ...], with room for `room` of them.
+    struct Kept {
+        int begin = 0, made = 0, room = 0;
+    };
+    // The place of chain `at` of `kept`, made where it is not yet.
+    std::size_t place(Kept& kept, int first, int second, int least, int at);
+    std::vector<std::vector<Kept>> kept_; // by the length of the second run, then of the first
+    std::vector<double> chains_;          // those of every Kept
+    // Room reserved at once, so that the chains seldom move (its pages are taken only as they
+    // are written): those that the pairs up to N = 20 keep take about 14,000 places, with the
+    // holes that a Kept leaves where it moved.
+    static constexpr std::size_t first_reserve = 1 << 15;
 };
 
 inline double NumeratorChains::of(const PrimeTermLayout& t, const PrimeCancellation& c) {
@@ -71,28 +81,20 @@ inline double NumeratorChains::of(const PrimeTermLayout& t, const PrimeCancellat
         return cut_chain(t, c);
     }
     const int first = t.numerator[0].length, second = t.numerator[1].length;
-    const int third = t.numerator[2].length;
     if (kept_.size() <= static_cast<std::size_t>(second)) {
         kept_.resize(static_cast<std::size_t>(second) + 1);
     }
-    auto& of_second = kept_[static_cast<std::size_t>(second)];
+    std::vector<Kept>& of_second = kept_[static_cast<std::size_t>(second)];
     if (of_second.size() <= static_cast<std::size_t>(first)) {
         of_second.resize(static_cast<std::size_t>(first) + 1);
     }
-    std::vector<double>& chains = of_second[static_cast<std::size_t>(first)];
+    Kept& kept = of_second[static_cast<std::size_t>(first)];
     // The third run is C - 1 long, C = 2(A + i + 2): 2A + 5 + 2i for a first run A - 1 >= 1
     // long; for one of no values (A = 0 or 1) those of A = 0, 3 + 2i, cover both.
     const int least = first == 0 ? 3 : 2 * first + 5;
-    const std::size_t at = static_cast<std::size_t>((third - least) / 2);
-    if (chains.empty()) {
-        chains.reserve(at + 4); // i of the family and a few more, in one allocation
-        chains.push_back(whole_chain(first, second, least));
-    }
-    while (chains.size() <= at) {
-        const int through = least + 2 * static_cast<int>(chains.size() - 1);
-        chains.push_back(times_each_odd_part(chains.back(), through + 2, through + 3));
-    }
-    return chains[at];
+    const int at = (t.numerator[2].length - least) / 2;
+    return chains_[at < kept.made ? static_cast<std::size_t>(kept.begin + at)
+                                  : place(kept, first, second, least, at)];
 }
 
 // The odd parts above 1 of 2 ... n for n <= 15, each list after as many 1.0 as make `width`:
