@@ -109,12 +109,15 @@ struct ShortFactorials {
 extern const ShortFactorials short_factorials;
 
 // x times the odd parts above 1 of 2 ... n, one at a time in order, for 1 <= n <=
-// odd_parts::limit. Where n <= 15 these are four multiplications whatever n <= 7, eleven
-// whatever n from 8 to 15, the first ones by 1.0 (exact), with no branch on n within those: the
-// tails of a family's terms vary in length from term to term, and a loop over them would end
-// unforeseen.
+// odd_parts::limit: none where n <= 2, as for most of the tails' (i-k)! and w! at N = 10. Where
+// n <= 15 these are four multiplications whatever n from 3 to 7, eleven whatever n from 8 to 15,
+// the first ones by 1.0 (exact), with no branch on n within those: the tails of a family's terms
+// vary in length from term to term, and a loop over them would end unforeseen.
 inline double times_factorial(double x, int n) {
     using F = ShortFactorials;
+    if (n <= 2) {
+        return x;
+    }
     if (n <= F::few_limit) {
         const double* f = short_factorials.odd_parts[n] + (F::width - F::few);
         return x * f[0] * f[1] * f[2] * f[3];
