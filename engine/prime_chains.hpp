@@ -63,7 +63,7 @@ private:
     // The chains of one first and one second run: at place j that of i = j, for j = 0, 1, ...
     // as far as made (for a first run of no values that of A = 0, which is that of A = 1 and
     // i = j - 1), in chains_[begin ...], with room for `room` of them.
-    struct Kept {
+    struct alignas(16) Kept { // 16 bytes: its place in a row is found by a shift
         int begin = 0, made = 0, room = 0;
     };
     // The place of chain `at` of `kept`, made where it is not yet.
@@ -92,7 +92,7 @@ inline double NumeratorChains::of(const PrimeTermLayout& t, const PrimeCancellat
     // The third run is C - 1 long, C = 2(A + i + 2): 2A + 5 + 2i for a first run A - 1 >= 1
     // long; for one of no values (A = 0 or 1) those of A = 0, 3 + 2i, cover both.
     const int least = first == 0 ? 3 : 2 * first + 5;
-    const int at = (t.numerator[2].length - least) / 2;
+    const int at = (t.numerator[2].length - least) >> 1; // of a non-negative difference
     return chains_[at < kept.made ? static_cast<std::size_t>(kept.begin + at)
                                   : place(kept, first, second, least, at)];
 }
