@@ -64,6 +64,18 @@ double NumeratorChains::whole_chain(int first, int second, int third) {
     return odd_parts::times_run(odd_parts::times_run(chain, 2, second + 1), 2, third + 1);
 }
 
+void NumeratorChains::widen(int first, int second) {
+    // a few lengths more than asked, which the pairs that come next mostly reach
+    const int firsts = std::max(firsts_, first + 8), seconds = std::max(seconds_, second + 8);
+    std::vector<Kept> kept(static_cast<std::size_t>(firsts * seconds));
+    for (int b = 0; b < seconds_; ++b) {
+        std::copy_n(kept_.begin() + b * firsts_, firsts_, kept.begin() + b * firsts);
+    }
+    kept_.swap(kept);
+    firsts_ = firsts;
+    seconds_ = seconds;
+}
+
 std::size_t NumeratorChains::place(Kept& kept, int first, int second, int least, int at) {
     if (at >= kept.room) { // moved to the end, with room for the chain of at and a few more
         const int room = std::max(2 * kept.room, at + 4);

@@ -63,13 +63,18 @@ private:
     // The chains of one first and one second run: at place j that of i = j, for j = 0, 1, ...
     // as far as made (for a first run of no values that of A = 0, which is that of A = 1 and
     // i = j - 1), in chains_[begin ...], with room for `room` of them.
-    struct alignas(16) Kept { // 16 bytes: its place in a row is found by a shift
+    struct alignas(16) Kept { // 16 bytes: its place is found by a shift
         int begin = 0, made = 0, room = 0;
     };
     // The place of chain `at` of `kept`, made where it is not yet.
     std::size_t place(Kept& kept, int first, int second, int least, int at);
-    std::vector<std::vector<Kept>> kept_; // by the length of the second run, then of the first
-    std::vector<double> chains_;          // those of every Kept
+    // Lays kept_ out anew, as it is, for first runs up to `first` and second runs up to `second`
+    // long too.
+    void widen(int first, int second);
+    // By the lengths of the second run and of the first, at second * firsts_ + first.
+    std::vector<Kept> kept_;
+    int firsts_ = 0, seconds_ = 0; // the lengths it has room for: below these
+    std::vector<double> chains_; // those of every Kept
     // Room reserved at once, so that the chains seldom move (its pages are taken only as they
     // are written): those that the pairs up to N = 20 keep take about 14,000 places, with the
     // holes that a Kept leaves where it moved.
@@ -81,14 +86,10 @@ inline double NumeratorChains::of(const PrimeTermLayout& t, const PrimeCancellat
         return cut_chain(t, c);
     }
     const int first = t.numerator[0].length, second = t.numerator[1].length;
-    if (kept_.size() <= static_cast<std::size_t>(second)) {
-        kept_.resize(static_cast<std::size_t>(second) + 1);
+    if (first >= firsts_ || second >= seconds_) {
+        widen(first, second);
     }
-    std::vector<Kept>& of_second = kept_[static_cast<std::size_t>(second)];
-    if (of_second.size() <= static_cast<std::size_t>(first)) {
-        of_second.resize(static_cast<std::size_t>(first) + 1);
-    }
-    Kept& kept = of_second[static_cast<std::size_t>(first)];
+    Kept& kept = kept_[static_cast<std::size_t>(second * firsts_ + first)];
     // The third run is C - 1 long, C = 2(A + i + 2): 2A + 5 + 2i for a first run A - 1 >= 1
     // long; for one of no values (A = 0 or 1) those of A = 0, 3 + 2i, cover both.
     const int least = first == 0 ? 3 : 2 * first + 5;
