@@ -64,13 +64,15 @@
 //      odd parts of its runs' remaining values, in list order (prime_chains): multiplying by 2^t is
 //      exact while no literal partial product overflows, which holds where the scaled product stays
 //      below 2^1023 (the products grow with every factor). Shared (prime_family): the numerator
-//      2..A | 2..(r+1) | 2..C of one r continues the chain of the family with the same A and i one
-//      less (C larger by 2); what the cancellation takes of the runs before the tail, and the
-//      denominator's product over them, serve all terms of the family in both orientations (a
-//      denominator length adds only the 2s that face the numerator's 2s), and the product through
-//      k! grows with k; a first run is a lookup of 1.0 times the odd parts of 3..v, and a later run
-//      whose whole odd part keeps the chain below 2^53 is multiplied on at once (every partial
-//      product of those integers is exact, in any order). A term of (q, p) differs only in its
+//      2..A | 2..(r+1) | 2..C, where the cancellation takes none of it, depends on its runs'
+//      lengths alone: kept by each thread for every pair (p, q) of either orientation and every
+//      r, and for one A and r the chain of i continues that of i - 1 (C larger by 2); what the
+//      cancellation takes of the runs before the tail, and the denominator's product over them,
+//      serve all terms of the family in both orientations (a denominator length adds only the 2s
+//      that face the numerator's 2s), and the product through k! grows with k; a first run is a
+//      lookup of 1.0 times the odd parts of 3..v, and a later run whose whole odd part keeps the
+//      chain below 2^53 is multiplied on at once (every partial product of those integers is
+//      exact, in any order). A term of (q, p) differs only in its
 //      leading runs y! x!: where these lose nothing and their odd parts multiply to the same double
 //      in both orders, it has the odd-part products of the term of (p, q), and is that term where
 //      its runs lose as many 2s. Families whose lists would pass a list's capacity,

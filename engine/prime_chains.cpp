@@ -59,6 +59,47 @@ bool leading_runs_commute(const PrimeTermLayout& t) {
                odd_parts::times_run(odd_parts::run(2, y), 2, x);
 }
 
+double NumeratorChains::whole_chain(int first, int second, int third) {
+    const double chain = odd_parts::run(2, first + 1);
+    return odd_parts::times_run(odd_parts::times_run(chain, 2, second + 1), 2, third + 1);
+}
+
+void NumeratorChains::widen(int first, int second) {
+    // a few lengths more than asked, which the pairs that come next mostly reach
+    const int firsts = std::max(firsts_, first + 8), seconds = std::max(seconds_, second + 8);
+    std::vector<Kept> kept(static_cast<std::size_t>(firsts * seconds));
+    for (int b = 0; b < seconds_; ++b) {
+        std::copy_n(kept_.begin() + b * firsts_, firsts_, kept.begin() + b * firsts);
+    }
+    kept_.swap(kept);
+    firsts_ = firsts;
+    seconds_ = seconds;
+}
+
+std::size_t NumeratorChains::place(Kept& kept, int first, int second, int least, int at) {
+    if (at >= kept.room) { // moved to the end, with room for the chain of at and a few more
+        const int room = std::max(2 * kept.room, at + 4);
+        const std::size_t begin = chains_.size();
+        if (chains_.capacity() == 0) {
+            chains_.reserve(first_reserve);
+        }
+        chains_.resize(begin + static_cast<std::size_t>(room));
+        std::copy_n(chains_.begin() + kept.begin, kept.made, chains_.begin() + begin);
+        kept.begin = static_cast<int>(begin);
+        kept.room = room;
+    }
+    double* const chains = chains_.data() + kept.begin;
+    if (kept.made == 0) {
+        chains[0] = whole_chain(first, second, least);
+        kept.made = 1;
+    }
+    for (; kept.made <= at; ++kept.made) {
+        const int through = least + 2 * (kept.made - 1); // the last run of the chain before
+        chains[kept.made] = times_each_odd_part(chains[kept.made - 1], through + 2, through + 3);
+    }
+    return static_cast<std::size_t>(kept.begin + at);
+}
+
 double NumeratorChains::cut_chain(const PrimeTermLayout& t, const PrimeCancellation& c) {
     double chain = 1.0;
     for (int j = 0; j < PrimeTermLayout::numerator_runs; ++j) {

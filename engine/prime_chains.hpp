@@ -39,16 +39,17 @@ inline double times_each_odd_part(double x, int first, int last) {
     return x;
 }
 
-// The numerators' odd-part chains of the terms of one A'(p, q, r), of (p, q) and (q, p)
-// alike: 2..A | 2..(r+1) | 2..C, with A = s - 2i - w and C = 2(s + 2 - i - w) = 2(A + i + 2).
-// Where the cancellation takes none of their values, the chain of a family continues that of
-// the family before it with the same A (i one less): its C is 2 larger. So the chain of each A
-// is kept as far as it was multiplied. A chain that the cancellation cut is made afresh: the
-// families rarely share one (77 of 3,978 at N = 10), and each keeps its own for all its terms.
+// The numerators' odd-part chains of the A_prime terms: 2..A | 2..(r+1) | 2..C, with
+// A = s - 2i - w and C = 2(s + 2 - i - w) = 2(A + i + 2). A chain that the cancellation takes none
+// of is a function of its three runs' lengths alone, whatever the pair (p, q), its orientation
+// and r: the terms of the pairs of one s share most of them (991 chains serve 6,976 families at
+// N = 10, 6,699 serve 162,911 at N = 20). So those chains are kept, for the life of the thread,
+// by the lengths of the first two runs and, for those, by i: the chain of i continues that of
+// i - 1 by the two values 2(A + i + 1) + 1 and 2(A + i + 2) (C larger by 2). A chain that the
+// cancellation cut is made afresh: the families rarely share one (2,514 chains for 3,902
+// families at N = 10), and each keeps its own for all its terms.
 class NumeratorChains {
 public:
-    // Forgets the kept chains: the next term is of another r.
-    void start() { kept_.clear(); }
     // inline: it is asked once for each part of every family
     [[gnu::always_inline]] inline double of(const PrimeTermLayout& term,
                                             const PrimeCancellation& cancelled);
@@ -56,34 +57,45 @@ public:
 private:
     // The chain where the cancellation takes some of its values.
     static double cut_chain(const PrimeTermLayout& term, const PrimeCancellation& cancelled);
+    // The whole chain of the runs 2 ... first + 1, 2 ... second + 1, 2 ... third + 1.
+    static double whole_chain(int first, int second, int third);
 
-    struct Kept {
-        int through = -1; // the length of its last run, -1 where nothing is kept
-        double chain = 1.0;
+    // The chains of one first and one second run: at place j that of i = j, for j = 0, 1, ...
+    // as far as made (for a first run of no values that of A = 0, which is that of A = 1 and
+    // i = j - 1), in chains_[begin ...], with room for `room` of them.
+    struct alignas(16) Kept { // 16 bytes: its place is found by a shift
+        int begin = 0, made = 0, room = 0;
     };
-    std::vector<Kept> kept_; // by the length of the first run
+    // The place of chain `at` of `kept`, made where it is not yet.
+    std::size_t place(Kept& kept, int first, int second, int least, int at);
+    // Lays kept_ out anew, as it is, for first runs up to `first` and second runs up to `second`
+    // long too.
+    void widen(int first, int second);
+    // By the lengths of the second run and of the first, at second * firsts_ + first.
+    std::vector<Kept> kept_;
+    int firsts_ = 0, seconds_ = 0; // the lengths it has room for: below these
+    std::vector<double> chains_; // those of every Kept
+    // Room reserved at once, so that the chains seldom move (its pages are taken only as they
+    // are written): those that the pairs up to N = 20 keep take about 14,000 places, with the
+    // holes that a Kept leaves where it moved.
+    static constexpr std::size_t first_reserve = 1 << 15;
 };
 
 inline double NumeratorChains::of(const PrimeTermLayout& t, const PrimeCancellation& c) {
     if (!c.numerator_whole()) {
         return cut_chain(t, c);
     }
-    const std::size_t first = static_cast<std::size_t>(t.numerator[0].length);
-    const int last = t.numerator[2].length;
-    if (kept_.size() <= first) {
-        kept_.resize(first + 1);
+    const int first = t.numerator[0].length, second = t.numerator[1].length;
+    if (first >= firsts_ || second >= seconds_) {
+        widen(first, second);
     }
-    Kept& kept = kept_[first];
-    if (kept.through < 0 || kept.through > last) {
-        kept.chain = odd_parts::run(2, t.numerator[0].length + 1);
-        kept.chain = odd_parts::times_run(kept.chain, 2, t.numerator[1].length + 1);
-        kept.chain = odd_parts::times_run(kept.chain, 2, last + 1);
-    } else {
-        // mostly two values on, 2(A + i + 1) + 1 and 2(A + i + 2)
-        kept.chain = times_each_odd_part(kept.chain, kept.through + 2, last + 1);
-    }
-    kept.through = last;
-    return kept.chain;
+    Kept& kept = kept_[static_cast<std::size_t>(second * firsts_ + first)];
+    // The third run is C - 1 long, C = 2(A + i + 2): 2A + 5 + 2i for a first run A - 1 >= 1
+    // long; for one of no values (A = 0 or 1) those of A = 0, 3 + 2i, cover both.
+    const int least = first == 0 ? 3 : 2 * first + 5;
+    const int at = (t.numerator[2].length - least) >> 1; // of a non-negative difference
+    return chains_[at < kept.made ? static_cast<std::size_t>(kept.begin + at)
+                                  : place(kept, first, second, least, at)];
 }
 
 // The odd parts above 1 of 2 ... n for n <= 15, each list after as many 1.0 as make `width`:
@@ -98,12 +110,15 @@ struct ShortFactorials {
 extern const ShortFactorials short_factorials;
 
 // x times the odd parts above 1 of 2 ... n, one at a time in order, for 1 <= n <=
-// odd_parts::limit. Where n <= 15 these are four multiplications whatever n <= 7, eleven
-// whatever n from 8 to 15, the first ones by 1.0 (exact), with no branch on n within those: the
-// tails of a family's terms vary in length from term to term, and a loop over them would end
-// unforeseen.
+// odd_parts::limit: none where n <= 2, as for most of the tails' (i-k)! and w! at N = 10. Where
+// n <= 15 these are four multiplications whatever n from 3 to 7, eleven whatever n from 8 to 15,
+// the first ones by 1.0 (exact), with no branch on n within those: the tails of a family's terms
+// vary in length from term to term, and a loop over them would end unforeseen.
 inline double times_factorial(double x, int n) {
     using F = ShortFactorials;
+    if (n <= 2) {
+        return x;
+    }
     if (n <= F::few_limit) {
         const double* f = short_factorials.odd_parts[n] + (F::width - F::few);
         return x * f[0] * f[1] * f[2] * f[3];

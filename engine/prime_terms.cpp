@@ -96,7 +96,7 @@ struct Scratch {
     std::vector<Target> targets, alone, members;
     std::vector<Index> group_keys, group_starts;
     std::vector<std::size_t> next; // the next free place of each list
-    NumeratorChains numerators;
+    NumeratorChains numerators; // those made so far, of every pair
     OddPartFamily odd_part_family; // set afresh for each family
 
     // This thread's lists, emptied.
@@ -108,7 +108,6 @@ struct Scratch {
         scratch.group_keys.clear();
         scratch.group_starts.clear();
         scratch.next.clear();
-        scratch.numerators.start();
         return scratch;
     }
 };

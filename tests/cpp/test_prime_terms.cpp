@@ -8,7 +8,9 @@
 
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "arithmetic/factor_lists.hpp"
 #include "arithmetic/fac.hpp"
@@ -86,6 +88,30 @@ TEST(PrimeTerms, EveryTermOfThePairsUpTo12IsTheLiteralOne) {
             expect_literal_terms(p, q, terms);
             expect_literal_terms(q, p, transposed);
         }
+    }
+}
+
+// The numerators' chains are kept by each thread for every later pair, and the chains of one
+// pair of first runs are made from i = 0 up, whatever i asks first: a thread that begins with
+// any pair, and goes on to pairs of the same p + q or of others in any order, makes every term
+// the literal one. Each order starts in a thread of its own, which has no chains yet.
+TEST(PrimeTerms, TermsAreTheLiteralOnesWhateverPairsTheThreadMadeBefore) {
+    using Pair = std::pair<Index, Index>;
+    const std::vector<std::vector<Pair>> orders = {
+        {{12, 12}, {3, 2}, {20, 4}, {5, 0}},  // the largest i first, then smaller ones
+        {{0, 10}, {5, 5}, {4, 6}, {10, 0}},   // one p + q, from the pair with the fewest i
+        {{7, 1}, {1, 7}, {2, 2}, {9, 9}},     // both orientations, then a small pair
+    };
+    for (const std::vector<Pair>& order : orders) {
+        std::thread([&order] {
+            for (const Pair& pq : order) {
+                sorvellian::PrimeTermsOfPair transposed;
+                const sorvellian::PrimeTermsOfPair terms =
+                    sorvellian::prime_terms_of_pair(pq.first, pq.second, &transposed);
+                expect_literal_terms(pq.first, pq.second, terms);
+                expect_literal_terms(pq.second, pq.first, transposed);
+            }
+        }).join();
     }
 }
 
