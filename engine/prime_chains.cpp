@@ -64,24 +64,32 @@ double NumeratorChains::whole_chain(int first, int second, int third) {
     return odd_parts::times_run(odd_parts::times_run(chain, 2, second + 1), 2, third + 1);
 }
 
-void NumeratorChains::widen(int first, int second) {
+bool NumeratorChains::widen(int first, int second) {
     // a few lengths more than asked, which the pairs that come next mostly reach
     const int firsts = std::max(firsts_, first + 8), seconds = std::max(seconds_, second + 8);
-    std::vector<Kept> kept(static_cast<std::size_t>(firsts * seconds));
+    const std::size_t pairs = static_cast<std::size_t>(firsts) * static_cast<std::size_t>(seconds);
+    if (pairs > max_kept_) {
+        return false;
+    }
+    std::vector<Kept> kept(pairs);
     for (int b = 0; b < seconds_; ++b) {
         std::copy_n(kept_.begin() + b * firsts_, firsts_, kept.begin() + b * firsts);
     }
     kept_.swap(kept);
     firsts_ = firsts;
     seconds_ = seconds;
+    return true;
 }
 
-std::size_t NumeratorChains::place(Kept& kept, int first, int second, int least, int at) {
+double NumeratorChains::made(Kept& kept, int first, int second, int least, int at, int third) {
     if (at >= kept.room) { // moved to the end, with room for the chain of at and a few more
         const int room = std::max(2 * kept.room, at + 4);
         const std::size_t begin = chains_.size();
+        if (begin + static_cast<std::size_t>(room) > max_places_) {
+            return whole_chain(first, second, third);
+        }
         if (chains_.capacity() == 0) {
-            chains_.reserve(first_reserve);
+            chains_.reserve(std::min(first_reserve, max_places_));
         }
         chains_.resize(begin + static_cast<std::size_t>(room));
         std::copy_n(chains_.begin() + kept.begin, kept.made, chains_.begin() + begin);
@@ -97,7 +105,7 @@ std::size_t NumeratorChains::place(Kept& kept, int first, int second, int least,
         const int through = least + 2 * (kept.made - 1); // the last run of the chain before
         chains[kept.made] = times_each_odd_part(chains[kept.made - 1], through + 2, through + 3);
     }
-    return static_cast<std::size_t>(kept.begin + at);
+    return chains[at];
 }
 
 double NumeratorChains::cut_chain(const PrimeTermLayout& t, const PrimeCancellation& c) {

@@ -47,12 +47,24 @@ inline double times_each_odd_part(double x, int first, int last) {
 // by the lengths of the first two runs and, for those, by i: the chain of i continues that of
 // i - 1 by the two values 2(A + i + 1) + 1 and 2(A + i + 2) (C larger by 2). A chain that the
 // cancellation cut is made afresh: the families rarely share one (2,514 chains for 3,902
-// families at N = 10), and each keeps its own for all its terms.
+// families at N = 10), and each keeps its own for all its terms. What is kept is bounded (about
+// 0.4 MB at N = 20): past `max_places` chains or `max_kept` pairs of first two runs, a chain is
+// made afresh from its runs, the same double, and not kept.
 class NumeratorChains {
 public:
+    // At most 2^17 chains (1 MB) and 2^16 pairs of first two runs (1 MB) are kept by default.
+    static constexpr std::size_t default_max_places = std::size_t(1) << 17;
+    static constexpr std::size_t default_max_kept = std::size_t(1) << 16;
+    explicit NumeratorChains(std::size_t max_places = default_max_places,
+                             std::size_t max_kept = default_max_kept)
+        : max_places_(max_places), max_kept_(max_kept) {}
+
     // inline: it is asked once for each part of every family
     [[gnu::always_inline]] inline double of(const PrimeTermLayout& term,
                                             const PrimeCancellation& cancelled);
+    // The chains kept, and the room of their pairs of first two runs, for the memory they take.
+    std::size_t places() const { return chains_.size(); }
+    std::size_t kept_pairs() const { return kept_.size(); }
 
 private:
     // The chain where the cancellation takes some of its values.
@@ -66,11 +78,13 @@ private:
     struct alignas(16) Kept { // 16 bytes: its place is found by a shift
         int begin = 0, made = 0, room = 0;
     };
-    // The place of chain `at` of `kept`, made where it is not yet.
-    std::size_t place(Kept& kept, int first, int second, int least, int at);
+    // Chain `at` of `kept`, made and kept where it is not yet (made afresh, `third` its last
+    // run's length, where the kept chains would pass max_places_).
+    double made(Kept& kept, int first, int second, int least, int at, int third);
     // Lays kept_ out anew, as it is, for first runs up to `first` and second runs up to `second`
-    // long too.
-    void widen(int first, int second);
+    // long too; false, leaving it as it is, where it would pass max_kept_ pairs.
+    bool widen(int first, int second);
+    std::size_t max_places_, max_kept_;
     // By the lengths of the second run and of the first, at second * firsts_ + first.
     std::vector<Kept> kept_;
     int firsts_ = 0, seconds_ = 0; // the lengths it has room for: below these
@@ -86,16 +100,16 @@ inline double NumeratorChains::of(const PrimeTermLayout& t, const PrimeCancellat
         return cut_chain(t, c);
     }
     const int first = t.numerator[0].length, second = t.numerator[1].length;
-    if (first >= firsts_ || second >= seconds_) {
-        widen(first, second);
+    if ((first >= firsts_ || second >= seconds_) && !widen(first, second)) {
+        return whole_chain(first, second, t.numerator[2].length);
     }
     Kept& kept = kept_[static_cast<std::size_t>(second * firsts_ + first)];
     // The third run is C - 1 long, C = 2(A + i + 2): 2A + 5 + 2i for a first run A - 1 >= 1
     // long; for one of no values (A = 0 or 1) those of A = 0, 3 + 2i, cover both.
     const int least = first == 0 ? 3 : 2 * first + 5;
     const int at = (t.numerator[2].length - least) >> 1; // of a non-negative difference
-    return chains_[at < kept.made ? static_cast<std::size_t>(kept.begin + at)
-                                  : place(kept, first, second, least, at)];
+    return at < kept.made ? chains_[static_cast<std::size_t>(kept.begin + at)]
+                          : made(kept, first, second, least, at, t.numerator[2].length);
 }
 
 // The odd parts above 1 of 2 ... n for n <= 15, each list after as many 1.0 as make `width`:

@@ -17,7 +17,10 @@
 #include "arithmetic/ipow.hpp"
 #include "arithmetic/product.hpp"
 #include "engine/mass_fraction_powers.hpp"
+#include "engine/prime_cancellation.hpp"
+#include "engine/prime_chains.hpp"
 #include "engine/prime_sums.hpp"
+#include "engine/prime_term_layout.hpp"
 #include "engine/prime_terms.hpp"
 
 namespace {
@@ -151,6 +154,60 @@ TEST(PrimeTerms, RowsAreSummedOnlyFromTheTermsOfTheirPair) {
                      std::logic_error);
         EXPECT_NO_THROW(sorvellian::A_prime_row_values(terms, of_qp, p, q, masses, exchanged));
     }
+}
+
+// The numerator chain of a family that the cancellation leaves whole, multiplied out literally:
+// 1.0 times the odd parts of 2 ... n of each of its three runs, one integer at a time.
+double literal_odd_chain(const sorvellian::PrimeTermLayout& t) {
+    double chain = 1.0;
+    for (const sorvellian::Run& run : t.numerator) {
+        for (int v = 2; v <= run.length + 1; ++v) {
+            int odd = v;
+            while (odd % 2 == 0) {
+                odd /= 2;
+            }
+            chain *= odd;
+        }
+    }
+    return chain;
+}
+
+// The kept numerator chains are the literal ones, and where the kept ones would pass their
+// bound (here a few chains and pairs of first runs) the others are made afresh, to the same
+// bits, and not kept.
+TEST(PrimeTerms, KeptNumeratorChainsAreBoundedAndLiteral) {
+    sorvellian::NumeratorChains unbounded, bounded(16, 200);
+    int whole = 0;
+    for (Index p = 0; p <= 12; ++p) {
+        for (Index q = 0; q <= 12; ++q) {
+            for (Index r = 1; r <= p + q + 1; ++r) {
+                for (Index i = 0; i <= sorvellian::last_index(p, q, r); ++i) {
+                    for (Index w = 0; w <= sorvellian::prime_w_bound(p, q, r) - i; ++w) {
+                        if (!sorvellian::has_prime_layout(p, q, r, i, w, 0, i)) {
+                            continue;
+                        }
+                        sorvellian::PrimeTermLayout t;
+                        sorvellian::SharedCancellation c;
+                        sorvellian::family_layout(p, q, r, i, w, t);
+                        sorvellian::shared_cancellation(t, c);
+                        if (!c.shared.numerator_whole()) {
+                            continue;
+                        }
+                        ++whole;
+                        const double expected = literal_odd_chain(t);
+                        EXPECT_EQ(unbounded.of(t, c.shared), expected) << p << q << r << i << w;
+                        EXPECT_EQ(bounded.of(t, c.shared), expected) << p << q << r << i << w;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(whole, 1000);
+    EXPECT_GT(unbounded.places(), 16u);
+    EXPECT_GT(unbounded.kept_pairs(), 200u);
+    EXPECT_LE(bounded.places(), 16u);
+    EXPECT_LE(bounded.kept_pairs(), 200u);
+    EXPECT_GT(bounded.places(), 0u);
 }
 
 } // namespace
