@@ -22,7 +22,7 @@ constexpr int limit = Product::capacity + 2;
 constexpr double two_to_53 = 9007199254740992.0;
 
 // The odd part o of v = 2^e o, for v >= 1.
-inline int odd_part(int v) {
+constexpr int odd_part(int v) {
     return v >> __builtin_ctz(static_cast<unsigned>(v));
 }
 

@@ -8,28 +8,16 @@ namespace sorvellian {
 
 namespace {
 
-// x times the odd parts of first, first + 1, ..., last, in order (x for last = first - 1), for an
-// integer x >= 1. Exact fact: where x times the odd parts of 2 ... last is below 2^53, every
-// partial product is exact, and so are the tabled odd parts of (first - 1)! and last! and their
-// quotient, an integer: one multiplication gives the same double.
-double times_values(double x, int first, int last) {
-    const double through_last = odd_parts::odd_factorial(last);
-    if (x * through_last < odd_parts::two_to_53) {
-        return x * (through_last / odd_parts::odd_factorial(first - 1));
-    }
-    return odd_parts::times_run(x, first, last);
-}
-
 // x times the odd parts of the values 2 ... length + 1 of a run, in order, but for the values
 // first ... last (the cancellation takes a leading stretch: first = 2).
 double times_run_without(double x, const Run& run, int first, int last) {
     if (last < first) {
-        return times_values(x, 2, run.length + 1);
+        return odd_parts::times_run_exact_while_small(x, 2, run.length + 1);
     }
     if (first > 2) {
-        x = times_values(x, 2, first - 1);
+        x = odd_parts::times_run_exact_while_small(x, 2, first - 1);
     }
-    return times_values(x, last + 1, run.length + 1);
+    return odd_parts::times_run_exact_while_small(x, last + 1, run.length + 1);
 }
 
 } // namespace

@@ -19,11 +19,7 @@ struct OddPartOf {
     double of[odd_parts::limit + 1];
     constexpr OddPartOf() : of() {
         for (int v = 1; v <= odd_parts::limit; ++v) {
-            int odd = v;
-            while (odd % 2 == 0) {
-                odd /= 2;
-            }
-            of[v] = odd;
+            of[v] = odd_parts::odd_part(v);
         }
     }
 };
