@@ -40,21 +40,21 @@
 //      keeps the product below 2^53 is multiplied on at once (every partial product of those
 //      integers is exact, in any order). The terms w of one l are made together for every r: the
 //      denominator's first four runs (p-w)! (q-w)! l! (w-l+1)! and the numerator's first run are
-//      laid out once (a TermHead), and the product of those four runs is made once for the
-//      terms whose cancellation leaves the same values of them; the numerator's runs depend on p + q, w and r alone
-//      (and what the cancellation takes from them), and run_products keeps their products for the
-//      terms of other l, of both brackets and orientations, and of other pairs. The terms of one
-//      order still reach its sum w by w, in loop order (where a term cannot be made, the sums are
-//      made again in loop order, so that it throws as the first failing term does). A term of (q,
-//      p) is made with that of (p, q); their denominators differ only in the order of the first two
-//      runs. Where the cancellation takes nothing from those and their odd parts multiply to less
-//      than 2^53 (every partial product exact), the two terms have the same value; else where the
-//      products of the first four runs are the same double and the runs after them the same, so are
-//      the denominators' products. Terms the pieces cannot stand for (negative powers, a
-//      cancellation in more than two blocks, products near the ends of the double range) have their
-//      lists built, cancelled and multiplied in a TermBatch (term_batch: the lists of eight terms
-//      in lockstep, each with exactly the literal sequence of roundings), as are the A_prime
-//      families that the odd parts do not cover.
+//      laid out once (a TermHead), and the product of those four runs is made once for the terms
+//      whose cancellation leaves the same values of them; the numerator's runs depend on p + q, w
+//      and r alone (and what the cancellation takes from them), and run_products keeps their
+//      products for the terms of other l, of both brackets and orientations, and of other pairs.
+//      The terms of one order still reach its sum w by w, in loop order (where a term cannot be
+//      made, the sums are made again in loop order, so that it throws as the first failing term
+//      does). A term of (q, p) is made with that of (p, q); their denominators differ only in the
+//      order of the first two runs. Where the cancellation takes nothing from those and their odd
+//      parts multiply to less than 2^53 (every partial product exact), the two terms have the same
+//      value; else where the products of the first four runs are the same double and the runs after
+//      them the same, so are the denominators' products. Terms the pieces cannot stand for
+//      (negative powers, a cancellation in more than two blocks, products near the ends of the
+//      double range) have their lists built, cancelled and multiplied in a TermBatch (term_batch:
+//      the lists of eight terms in lockstep, each with exactly the literal sequence of roundings),
+//      as are the A_prime families that the odd parts do not cover.
 //   2. A_prime (prime_terms, prime_family): no factor lists. A term's lists are runs 2..n of
 //      factorials and powers 8, 2, 4, -1 (prime_term_layout). Exact facts (prime_cancellation):
 //      runs that start at the same position of a block cancel over their common stretch, nowhere
@@ -65,21 +65,20 @@
 //      exact while no literal partial product overflows, which holds where the scaled product stays
 //      below 2^1023 (the products grow with every factor). Shared (prime_family): the numerator
 //      2..A | 2..(r+1) | 2..C, where the cancellation takes none of it, depends on its runs'
-//      lengths alone: kept by each thread for every pair (p, q) of either orientation and every
-//      r, and for one A and r the chain of i continues that of i - 1 (C larger by 2); what the
-//      cancellation takes of the runs before the tail, and the denominator's product over them,
+//      lengths alone: kept by each thread (to 1 MB) for every pair (p, q) of either orientation and
+//      every r, and for one A and r the chain of i continues that of i - 1 (C larger by 2); what
+//      the cancellation takes of the runs before the tail, and the denominator's product over them,
 //      serve all terms of the family in both orientations (a denominator length adds only the 2s
 //      that face the numerator's 2s), and the product through k! grows with k; a first run is a
 //      lookup of 1.0 times the odd parts of 3..v, and a later run whose whole odd part keeps the
-//      chain below 2^53 is multiplied on at once (every partial product of those integers is
-//      exact, in any order). A term of (q, p) differs only in its
-//      leading runs y! x!: where these lose nothing and their odd parts multiply to the same double
-//      in both orders, it has the odd-part products of the term of (p, q), and is that term where
-//      its runs lose as many 2s. Families whose lists would pass a list's capacity,
-//      and terms that come near the double range, are built as lists and evaluated in groups: the
-//      terms (i, k, w) of one family share their numerator and the first seven pieces of their
-//      denominator, built, compared and multiplied once for a group whose cancellation runs in the
-//      same blocks (term_batch, transposition).
+//      chain below 2^53 is multiplied on at once (every partial product of those integers is exact,
+//      in any order). A term of (q, p) differs only in its leading runs y! x!: where these lose
+//      nothing and their odd parts multiply to the same double in both orders, it has the odd-part
+//      products of the term of (p, q), and is that term where its runs lose as many 2s. Families
+//      whose lists would pass a list's capacity, and terms that come near the double range, are
+//      built as lists and evaluated in groups: the terms (i, k, w) of one family share their
+//      numerator and the first seven pieces of their denominator, built, compared and multiplied
+//      once for a group whose cancellation runs in the same blocks (term_batch, transposition).
 //   3. The integer parts from 2 do not depend on the masses: the products of both sides are
 //      kept per pair (p, q) in the store, from the second mass ratio that asks for them on
 //      (a single model does not keep them). Exact fact: the floating factors stand after all

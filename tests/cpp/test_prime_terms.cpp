@@ -138,7 +138,8 @@ TEST(PrimeTerms, RowsAreSummedOnlyFromTheTermsOfTheirPair) {
     for (const auto& pq : {std::pair<Index, Index>{3, 2}, {5, 5}, {6, 0}}) {
         const Index p = pq.first, q = pq.second;
         sorvellian::PrimeTermsOfPair transposed;
-        const sorvellian::PrimeTermsOfPair terms = sorvellian::prime_terms_of_pair(p, q, &transposed);
+        const sorvellian::PrimeTermsOfPair terms =
+            sorvellian::prime_terms_of_pair(p, q, &transposed);
         const sorvellian::PrimeTermsOfPair& of_qp = p == q ? terms : transposed;
         EXPECT_TRUE(terms.laid_out_for_pair(p, q) && terms.laid_out_for_pair(q, p));
         EXPECT_TRUE(of_qp.laid_out_for_pair(p, q));
