@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/odd_parts.hpp"
@@ -160,6 +162,8 @@ bool leading_runs_commute(const PrimeTermLayout& term);
 // (-1)^negative 2^twos chain, exactly, for chain >= 1 and twos >= -1022; false where that could
 // reach 2^1023, where the literal products may overflow. Past twos = 1022 it does; below, the
 // product is exact where it stays below 2^1023, and inf where it would pass the double range.
+// The sign is set in the bits, with no branch: it changes from family to family, and negating
+// a double only flips its sign bit.
 inline bool scaled(double chain, int twos, bool negative, double& out) {
     if (twos > 1022) {
         return false;
@@ -168,7 +172,10 @@ inline bool scaled(double chain, int twos, bool negative, double& out) {
     if (!(x < 0x1p1023)) { // also where chain is inf or NaN
         return false;
     }
-    out = negative ? -x : x;
+    std::uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    bits ^= static_cast<std::uint64_t>(negative) << 63;
+    std::memcpy(&out, &bits, sizeof out);
     return true;
 }
 
