@@ -146,8 +146,9 @@ OddPartFamily::chains(int orientation, Part& part, NumeratorChains& numerators) 
                                                                 NumeratorChains& numerators,
                                                                 PrimeTerm& of_pq,
                                                                 PrimeTerm& of_qp) {
-    // where 2 <= k < i, the denominator keeps the length of that of k - 1, and its part
-    const bool same_length = follows && k >= 2 && k < i_;
+    // where 2 <= k < i, the denominator keeps the length of that of k - 1, and its part: the
+    // two bounds tested together, in one branch that turns twice in a family
+    const bool same_length = follows && ((k >= 2) & (k < i_));
     if (same_length) {
         next_tail(k);
     } else {
