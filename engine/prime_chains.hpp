@@ -1,7 +1,6 @@
 #pragma once
 
-#include <cstdint>
-#include <cstring>
+#include <cmath>
 #include <vector>
 
 #include "engine/odd_parts.hpp"
@@ -162,20 +161,16 @@ bool leading_runs_commute(const PrimeTermLayout& term);
 // (-1)^negative 2^twos chain, exactly, for chain >= 1 and twos >= -1022; false where that could
 // reach 2^1023, where the literal products may overflow. Past twos = 1022 it does; below, the
 // product is exact where it stays below 2^1023, and inf where it would pass the double range.
-// The sign is set in the bits, with no branch: it changes from family to family, and negating
-// a double only flips its sign bit.
+// The sign comes with the power of two, with no branch: it changes from family to family.
 inline bool scaled(double chain, int twos, bool negative, double& out) {
     if (twos > 1022) {
         return false;
     }
-    const double x = chain * odd_parts::two_to(twos);
-    if (!(x < 0x1p1023)) { // also where chain is inf or NaN
+    const double x = odd_parts::times_two_to(chain, twos, negative);
+    if (!(std::fabs(x) < 0x1p1023)) { // also where chain is inf or NaN
         return false;
     }
-    std::uint64_t bits;
-    std::memcpy(&bits, &x, sizeof bits);
-    bits ^= static_cast<std::uint64_t>(negative) << 63;
-    std::memcpy(&out, &bits, sizeof out);
+    out = x;
     return true;
 }
 
