@@ -9,6 +9,9 @@ Tables::Tables() {
     begin_of[0] = begin_of[1] = begin_of[2] = 0;
     twos_of_factorial[0] = twos_of_factorial[1] = 0;
     of_factorial[0] = of_factorial[1] = 1.0;
+    for (double& one : ones) {
+        one = 1.0;
+    }
     for (int v = 2; v <= limit; ++v) {
         const int twos = __builtin_ctz(static_cast<unsigned>(v));
         const double odd = static_cast<double>(v >> twos);

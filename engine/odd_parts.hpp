@@ -28,6 +28,7 @@ constexpr int odd_part(int v) {
 
 struct Tables {
     double sequence[limit];           // the odd parts above 1 of 2, 3, ..., limit in order
+    double ones[3];                   // 1.0, for the places past a run
     int begin_of[limit + 2];          // where those of v, v + 1, ... begin in it
     int twos_of_factorial[limit + 1]; // v2(v!)
     double of_factorial[limit + 1];   // 1.0 times the odd parts of 2 ... v, in order
@@ -54,9 +55,12 @@ inline double times_run(double x, int first, int last) {
 
 // The same, for first <= max(last + 1, 2) (their count is then not negative), for runs that are
 // mostly long (whole factorials multiplied on a chain past 2^53): eight factors a step, then
-// four, two and one by the bits of their count, each group multiplied on x in order, so the
-// same roundings as one at a time. Its branches pay only on long runs; the runs of the terms'
-// tails, short and of lengths that vary from term to term, keep the plain loop of times_run.
+// four by a bit of their count, each group multiplied on x in order, so the same roundings as
+// one at a time; then the last count mod 4 with no branch on that count, which changes from run
+// to run: the three places after the groups each multiply on the factor there or, past the
+// run, a 1.0 of the table's own (exact). Its loop pays only on long runs; the runs of the
+// terms' tails, short and of lengths that vary from term to term, keep the plain loop of
+// times_run.
 inline double times_long_run(double x, int first, int last) {
     const double* f = odd_parts_from(first);
     const int count = tables.begin_of[last + 1] - tables.begin_of[first];
@@ -67,14 +71,13 @@ inline double times_long_run(double x, int first, int last) {
         x = x * f[0] * f[1] * f[2] * f[3];
         f += 4;
     }
-    if (count & 2) {
-        x = x * f[0] * f[1];
-        f += 2;
+    const int rest = count & 3;
+    const double* const place[2] = {tables.ones, f}; // past the run, in it
+    double factor[3];
+    for (int i = 0; i < 3; ++i) {
+        factor[i] = place[i < rest][i];
     }
-    if (count & 1) {
-        x *= f[0];
-    }
-    return x;
+    return x * factor[0] * factor[1] * factor[2];
 }
 
 // The same from x = 1.0: a lookup where first <= 3.

@@ -37,6 +37,7 @@ TEST(OddParts, RunsOfEveryLengthAreTheLiteralChains) {
         {7.178979876918526e23, 5, 22},  // a run that does not start at 2
         {3.0, 5, 20},                   // the same, exact at first, past 2^53 from 5 ... 23 on
         {7.0, 97, 20},                  // large values, 128 (odd part 1) among them
+        {5.0, odd_parts::limit - 23, 24}, // runs that end at the table's last value
         {1e300, 2, 3},                  // near the top of the range
     };
     for (const Chain& c : chains) {
