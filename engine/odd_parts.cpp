@@ -26,6 +26,8 @@ Tables::Tables() {
 
 const Tables tables;
 
+constexpr SingleOddParts single_odd_parts;
+
 } // namespace odd_parts
 
 } // namespace sorvellian

@@ -37,6 +37,27 @@ struct Tables {
 
 extern const Tables tables;
 
+// The odd part of each v = 1 ... limit, as a double (a table made at compile time).
+struct SingleOddParts {
+    double of[limit + 1];
+    constexpr SingleOddParts() : of() {
+        for (int v = 1; v <= limit; ++v) {
+            of[v] = odd_part(v);
+        }
+    }
+};
+extern const SingleOddParts single_odd_parts;
+
+// x times the odd parts of first, first + 1, ..., last, one at a time in order, those that are 1
+// too (exact): one multiplication for each value, so that a loop over runs that grow by equal
+// steps ends where foreseen.
+inline double times_each_odd_part(double x, int first, int last) {
+    for (int v = first; v <= last; ++v) {
+        x *= single_odd_parts.of[v];
+    }
+    return x;
+}
+
 // The odd parts above 1 of v, v + 1, ... in order, for 1 <= v <= limit + 1.
 inline const double* odd_parts_from(int v) {
     return tables.sequence + tables.begin_of[v];

@@ -38,8 +38,6 @@ ShortFactorials::ShortFactorials() {
 
 const ShortFactorials short_factorials;
 
-constexpr OddPartOf odd_part_of;
-
 bool leading_runs_commute(const PrimeTermLayout& t) {
     const int x = t.denominator[0].length + 1, y = t.denominator[1].length + 1;
     return odd_parts::exact_in_any_order(x, y) ||
@@ -91,7 +89,8 @@ double NumeratorChains::made(Kept& kept, int first, int second, int least, int a
     }
     for (; kept.made <= at; ++kept.made) {
         const int through = least + 2 * (kept.made - 1); // the last run of the chain before
-        chains[kept.made] = times_each_odd_part(chains[kept.made - 1], through + 2, through + 3);
+        chains[kept.made] =
+            odd_parts::times_each_odd_part(chains[kept.made - 1], through + 2, through + 3);
     }
     return chains[at];
 }

@@ -15,27 +15,6 @@ namespace sorvellian {
 // in size), so where the scaled product is below 2^1023 none of the literal partial products
 // overflowed, and each was 2^(its twos) times the partial product of the odd parts.
 
-// The odd part of each v = 1 ... odd_parts::limit, as a double.
-struct OddPartOf {
-    double of[odd_parts::limit + 1];
-    constexpr OddPartOf() : of() {
-        for (int v = 1; v <= odd_parts::limit; ++v) {
-            of[v] = odd_parts::odd_part(v);
-        }
-    }
-};
-extern const OddPartOf odd_part_of;
-
-// x times the odd parts of first, first + 1, ..., last, one at a time in order, those that are 1
-// too (exact): one multiplication for each value, so that a loop over runs that grow by equal
-// steps ends where foreseen.
-inline double times_each_odd_part(double x, int first, int last) {
-    for (int v = first; v <= last; ++v) {
-        x *= odd_part_of.of[v];
-    }
-    return x;
-}
-
 // The numerators' odd-part chains of the A_prime terms: 2..A | 2..(r+1) | 2..C, with
 // A = s - 2i - w and C = 2(s + 2 - i - w) = 2(A + i + 2). A chain that the cancellation takes none
 // of is a function of its three runs' lengths alone, whatever the pair (p, q), its orientation

@@ -116,7 +116,7 @@ private:
         k = 1;
     }
     // mostly the one value k
-    through_k = times_each_odd_part(through_k, k + 1, last);
+    through_k = odd_parts::times_each_odd_part(through_k, k + 1, last);
     k = last;
     const double x = times_factorial(through_k, tail[1].length + 1);
     return times_factorial(x, tail[2].length + 1);

@@ -51,6 +51,8 @@ TEST(OddParts, RunsOfEveryLengthAreTheLiteralChains) {
                 << c.x << " " << c.first << ".." << last;
             EXPECT_EQ(odd_parts::times_run_exact_while_small(c.x, c.first, last), expected)
                 << c.x << " " << c.first << ".." << last;
+            EXPECT_EQ(odd_parts::times_each_odd_part(c.x, c.first, last), expected)
+                << c.x << " " << c.first << ".." << last;
         }
     }
 }
