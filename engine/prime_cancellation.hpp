@@ -41,23 +41,16 @@ struct PrimeCancellation {
     }
 };
 
-// Whether a denominator run that starts at `start`, where no numerator run starts with it, loses
-// its value 2 to a numerator 2: in the first block where it faces one. For one start, or for
-// the four lanes of FourStarts (all bits set in the lanes where it does).
-template <class Start>
-inline Start faces_a_two(const PrimeTail& t, Start start) {
+// The starts of four runs, one a lane.
+using FourStarts = int __attribute__((vector_size(4 * sizeof(int))));
+
+// Whether denominator runs that start at `start`, where no numerator run starts with them, lose
+// their value 2 to a numerator 2: in the first block where they face one (all bits set in the
+// lanes of those that do).
+inline FourStarts faces_a_two(const PrimeTail& t, FourStarts start) {
     return (start >= t.twos_facing_first && start < t.twos_facing_end) ||
            start < t.twos_facing_next_end;
 }
-
-// Whether denominator run y, where no numerator run starts with it, loses its value 2 to a
-// numerator 2.
-inline bool two_taken(const PrimeTail& t, const Run& y) {
-    return y.length > 0 && faces_a_two(t, y.start);
-}
-
-// The starts of four runs, one a lane.
-using FourStarts = int __attribute__((vector_size(4 * sizeof(int))));
 
 // What the cancellation takes of the runs before the tail of a term, the same for every term of
 // its family but for the values 2 that face the numerator's 2s: the numerator's runs and 8s
